@@ -1,0 +1,47 @@
+#pragma once
+// A file read forward as a text stream in which byte 26 marks the end: the data
+// file NAME.DAT, and save files when a game is restored. Reading byte 26 or past
+// the end is failure 62.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "support/Bytes.h"
+#include "support/Int16.h"
+
+namespace quorvan {
+
+class DataFile {
+public:
+    // Opens path for sequential reading; failures 53, 76, 64 and the others of
+    // openFailureNumber are raised.
+    static DataFile open(const std::filesystem::path& path);
+    // A stream over bytes held in memory (tests, save files read whole).
+    static DataFile fromBytes(Bytes bytes);
+
+    DataFile(DataFile&&) noexcept;
+    DataFile& operator=(DataFile&&) noexcept;
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    ~DataFile();
+
+    void close() noexcept;
+
+    Bytes readRaw(std::size_t count);  // exactly count bytes, or failure 62
+    std::uint8_t readByte();
+    Bytes readTextItem();     // the text item syntax (quotes, commas, CR LF, zero bytes)
+    Int16 readNumberItem();   // the number item syntax; failure 6 outside -32768..32767
+
+private:
+    DataFile() = default;
+    // The implementation adds what it needs here.
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace quorvan

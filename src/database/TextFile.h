@@ -1,0 +1,56 @@
+#pragma once
+// The text file NAME.REF: fixed 32-byte records, numbered from 1, read by
+// record number while the game is played. Texts are fetched on every use.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "support/Bytes.h"
+#include "support/Int16.h"
+
+namespace quorvan {
+
+using Record = std::array<std::uint8_t, 32>;
+
+struct DatabaseHeader {
+    std::uint8_t reserved = 0;
+    std::uint8_t nounsPerVerb = 0;
+    std::uint8_t objectEnd = 0;
+    std::uint8_t roomEnd = 0;
+    std::uint8_t messageCount = 0;
+    std::uint8_t autoActionEnd = 0;
+    Int16 reservedPair = 0;
+    Int16 actionEntryCount = 0;
+};
+
+class TextFile {
+public:
+    TextFile() = default;  // no file: every record reads as zeros
+    // Opens path for reading by record, creating it empty when it does not
+    // exist. Open failures are raised through openFailureNumber.
+    static TextFile open(const std::filesystem::path& path);
+
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&& other) noexcept;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    bool isOpen() const noexcept { return fd_ >= 0; }
+    void close() noexcept;
+
+    // Record n (1-based); beyond the end of the file it reads as 32 zero bytes,
+    // record 0 or below is failure 63.
+    Record record(std::int32_t n) const;
+    DatabaseHeader header() const;  // the first ten bytes of record 2
+    // The text a pointer names: records p/8 .. p/8 + p%8 (division truncated
+    // toward zero). Empty when p%8 is negative; failure 63 when p/8 is 0 or below
+    // and any record is to be read.
+    Bytes text(Int16 pointer) const;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace quorvan

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quorvan {
+
+// TURN: play goes on at the description step (auto actions run);
+// NO_TURN: back to the command step.
+enum class CommandOutcome { TURN, NO_TURN };
+
+}  // namespace quorvan

@@ -1,0 +1,37 @@
+#pragma once
+// The play loop: the description step (room display, then every auto action
+// once) and the command step (status line, prompt, parse, dispatch).
+
+#include <string>
+
+#include "console/Console.h"
+#include "database/World.h"
+#include "play/CommandOutcome.h"
+#include "play/ParsedCommand.h"
+#include "tokens/ProgramRunner.h"
+
+namespace quorvan {
+
+class TurnCycle {
+public:
+    TurnCycle(World& world, Console& console, ParsedCommand& command, ProgramRunner& runner);
+
+    // Starts with the description step and never returns; the program leaves it
+    // only through ProgramEnd or a RuntimeFailure (the trap then calls play again).
+    [[noreturn]] void play();
+
+    void describeRoom();
+    void runAutoActions();
+    CommandOutcome runActionProgram(const TokenProgram& program);
+    void showStatusLine();
+    std::string readCommand();
+
+private:
+    World& world_;
+    Console& console_;
+    ParsedCommand& command_;
+    ProgramRunner& runner_;
+    // The implementation adds the parser, dispatcher and built-in commands here.
+};
+
+}  // namespace quorvan
