@@ -1,0 +1,101 @@
+#include "database/TextFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "database/DatabaseLocations.h"
+#include "support/FileErrors.h"
+#include "support/RuntimeFailure.h"
+
+namespace quorvan {
+namespace {
+
+namespace loc = databaseLocation;
+
+constexpr std::size_t RECORD_SIZE = 32;
+
+// Reads size bytes from offset into out; whatever lies beyond the end of the
+// file stays zero.
+void readSpan(int fd, off_t offset, char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (fd >= 0 && done < size) {
+        const ssize_t got = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            raiseFailure(failure::PATH_FILE_ACCESS_ERROR, loc::TEXT_FILE_READ);
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+off_t recordOffset(std::int32_t n) {
+    return static_cast<off_t>(n - 1) * static_cast<off_t>(RECORD_SIZE);
+}
+
+}  // namespace
+
+// The file is created empty when missing: a missing text file then gives a
+// header of zeros, which the loader reports as a count mismatch.
+TextFile TextFile::open(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) raiseFailure(openFailureNumber(errno, path), loc::TEXT_FILE_OPEN);
+    TextFile file;
+    file.fd_ = fd;
+    return file;
+}
+
+TextFile::TextFile(TextFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+TextFile::~TextFile() { close(); }
+
+void TextFile::close() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+Record TextFile::record(std::int32_t n) const {
+    if (n <= 0) raiseFailure(failure::BAD_RECORD_NUMBER, loc::TEXT_FILE_RECORD);
+    Record bytes{};
+    readSpan(fd_, recordOffset(n), reinterpret_cast<char*>(bytes.data()), bytes.size());
+    return bytes;
+}
+
+DatabaseHeader TextFile::header() const {
+    const Record bytes = record(2);
+    DatabaseHeader header;
+    header.reserved = bytes[0];
+    header.nounsPerVerb = bytes[1];
+    header.objectEnd = bytes[2];
+    header.roomEnd = bytes[3];
+    header.messageCount = bytes[4];
+    header.autoActionEnd = bytes[5];
+    header.reservedPair = wrap16(bytes[6] * 256 + bytes[7]);
+    header.actionEntryCount = wrap16(bytes[8] * 256 + bytes[9]);
+    return header;
+}
+
+// The whole span is read at once; texts are fetched on every use, never kept.
+Bytes TextFile::text(Int16 pointer) const {
+    const int first = pointer / 8;
+    const int extra = pointer % 8;
+    if (extra < 0) return {};
+    if (first <= 0) raiseFailure(failure::BAD_RECORD_NUMBER, loc::TEXT_FILE_TEXT);
+    Bytes bytes(RECORD_SIZE * static_cast<std::size_t>(extra + 1), '\0');
+    readSpan(fd_, recordOffset(first), bytes.data(), bytes.size());
+    return bytes;
+}
+
+}  // namespace quorvan

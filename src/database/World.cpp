@@ -1,0 +1,150 @@
+#include "database/World.h"
+
+#include <cstddef>
+
+#include "database/DatabaseLocations.h"
+#include "support/RuntimeFailure.h"
+
+namespace quorvan {
+namespace {
+
+namespace loc = databaseLocation;
+
+// Byte `position` (1-based) of an entry, or failure 5 when the entry lacks it.
+std::uint8_t entryByte(const Bytes& entry, int position, std::int32_t where) {
+    if (position < 1 || static_cast<std::size_t>(position) > entry.size()) {
+        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
+    }
+    return byteAt(entry, static_cast<std::size_t>(position - 1));
+}
+
+// Bytes first..last (1-based) of an entry, as far as the entry holds them.
+std::string_view entryField(const Bytes& entry, std::size_t first, std::size_t last) {
+    const std::string_view bytes(entry);
+    if (bytes.size() < first) return {};
+    return bytes.substr(first - 1, last - first + 1);
+}
+
+// Entry `position` of a table (const or not), or failure 5 outside the table.
+template <typename Table>
+auto& tableEntry(Table& table, int position, std::int32_t where) {
+    if (position < 0 || static_cast<std::size_t>(position) >= table.size()) {
+        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
+    }
+    return table[static_cast<std::size_t>(position)];
+}
+
+Int16 pointerAt(const std::vector<Int16>& pointers, std::int32_t position, std::int32_t where) {
+    if (position < 0 || static_cast<std::size_t>(position) >= pointers.size()) {
+        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
+    }
+    return pointers[static_cast<std::size_t>(position)];
+}
+
+constexpr int FLAG_COUNT = 256;
+constexpr std::size_t VISITED_LENGTH = 255;
+
+}  // namespace
+
+World::World() : visited(VISITED_LENGTH, 'N') {}
+
+std::uint8_t World::location(int n) const {
+    return entryByte(tableEntry(objects, n, loc::WORLD_LOCATION), 1, loc::WORLD_LOCATION);
+}
+
+void World::setLocation(int n, std::uint8_t value) {
+    Bytes& entry = tableEntry(objects, n, loc::WORLD_SET_LOCATION);
+    if (entry.empty()) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_LOCATION);
+    entry[0] = toChar(value);
+}
+
+std::uint8_t World::home(int n) const {
+    return entryByte(tableEntry(objects, n, loc::WORLD_HOME), 2, loc::WORLD_HOME);
+}
+
+std::uint8_t World::weight(int n) const {
+    return entryByte(tableEntry(objects, n, loc::WORLD_WEIGHT), 3, loc::WORLD_WEIGHT);
+}
+
+std::uint8_t World::points(int n) const {
+    return entryByte(tableEntry(objects, n, loc::WORLD_POINTS), 4, loc::WORLD_POINTS);
+}
+
+std::string_view World::name(int n) const {
+    return entryField(tableEntry(objects, n, loc::WORLD_NAME), 5, 30);
+}
+
+std::uint8_t World::exit(int r, int d) const {
+    const Bytes& entry = tableEntry(rooms, r, loc::WORLD_EXIT);
+    if (d < 1 || d > 6) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_EXIT);
+    return entryByte(entry, d, loc::WORLD_EXIT);
+}
+
+std::string_view World::headingName(int r) const {
+    return entryField(tableEntry(rooms, r, loc::WORLD_HEADING_NAME), 7, 31);
+}
+
+std::string_view World::statusName(int r) const {
+    return entryField(tableEntry(rooms, r, loc::WORLD_STATUS_NAME), 7, 32);
+}
+
+// Each block's accessor keeps to its own block: a position outside it would
+// silently read a pointer of the next block.
+Int16 World::objectText(int n) const {
+    if (n < 1 || n > objectEnd) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_OBJECT_TEXT);
+    return pointerAt(textPointers, n, loc::WORLD_OBJECT_TEXT);
+}
+
+Int16 World::roomText(int r) const {
+    if (r < 1 || r > roomEnd) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_ROOM_TEXT);
+    return pointerAt(textPointers, std::int32_t{roomTextBase} + r, loc::WORLD_ROOM_TEXT);
+}
+
+// Messages 0 and above messageCount read whatever stands at that position, as
+// long as it lies inside the pointer list.
+Int16 World::message(int m) const {
+    return pointerAt(textPointers, std::int32_t{messageTextBase} + m, loc::WORLD_MESSAGE);
+}
+
+Int16 World::actionEntry(int verb, int noun) const {
+    const std::int64_t position = std::int64_t{actionTableBase} +
+                                  std::int64_t{verb} * std::int64_t{nounsPerVerb} + noun;
+    if (position < 1 || position >= static_cast<std::int64_t>(textPointers.size())) return 0;
+    return textPointers[static_cast<std::size_t>(position)];
+}
+
+char World::visitedOf(int r) const {
+    if (r <= 0) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_VISITED_OF);
+    const auto index = static_cast<std::size_t>(r - 1);
+    return index < visited.size() ? visited[index] : '\0';
+}
+
+// A restored game may carry a visited string of another length; positions
+// beyond its end are left alone rather than grown.
+void World::setVisited(int r, char mark) {
+    if (r < 1 || r > static_cast<int>(VISITED_LENGTH)) {
+        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_VISITED);
+    }
+    const auto index = static_cast<std::size_t>(r - 1);
+    if (index < visited.size()) visited[index] = mark;
+}
+
+bool World::flag(int n) const {
+    if (n < 0 || n >= FLAG_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_FLAG);
+    const auto word = static_cast<std::uint16_t>(flagWords[static_cast<std::size_t>(n / 8)]);
+    return ((word >> (n % 8)) & 1u) != 0;
+}
+
+void World::setFlag(int n, bool value) {
+    if (n < 0 || n >= FLAG_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_FLAG);
+    Int16& word = flagWords[static_cast<std::size_t>(n / 8)];
+    const auto bit = static_cast<std::uint16_t>(1u << (n % 8));
+    const auto bits = static_cast<std::uint16_t>(word);
+    word = static_cast<Int16>(value ? (bits | bit) : (bits & ~bit));
+}
+
+const Bytes& World::objectEntry(int n) const { return tableEntry(objects, n, loc::WORLD_LOCATION); }
+
+const Bytes& World::roomEntry(int r) const { return tableEntry(rooms, r, loc::WORLD_EXIT); }
+
+}  // namespace quorvan
