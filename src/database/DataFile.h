@@ -36,7 +36,20 @@ public:
 
 private:
     DataFile() = default;
-    // The implementation adds what it needs here.
+
+    // The next byte without taking it, or END at the end of the file or at a
+    // byte 26 (after which the stream stays ended).
+    static constexpr int END = -1;
+    int peek();
+    void advance() noexcept { ++position_; }
+    bool refill();
+    void skipBlanks();
+    // Takes a comma, or a CR with the LF that directly follows it; anything
+    // else is left for the next item.
+    void consumeSeparator();
+    Bytes quotedItem();
+    Bytes plainItem();
+
     int fd_ = -1;
     std::vector<char> buffer_;
     std::size_t position_ = 0;

@@ -1,0 +1,221 @@
+#include "database/DataFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "database/DatabaseLocations.h"
+#include "support/FileErrors.h"
+#include "support/RuntimeFailure.h"
+
+namespace quorvan {
+namespace {
+
+namespace loc = databaseLocation;
+
+constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+constexpr int END_OF_TEXT = 26;  // the byte that ends a text stream
+constexpr int BLANK = ' ';
+constexpr int COMMA = ',';
+constexpr int CR = '\r';
+constexpr int LF = '\n';
+constexpr int QUOTE = '"';
+
+// Blanks and tabs at the start of a plain item and blanks at its end go.
+Bytes trimmedPlain(const Bytes& item) {
+    const auto first = item.find_first_not_of(" \t");
+    if (first == Bytes::npos) return {};
+    const auto last = item.find_last_not_of(' ');
+    return item.substr(first, last - first + 1);
+}
+
+// The number an item's text stands for, read as BASIC's VAL reads it: an
+// optional sign and the decimal digits that follow; reading stops at the first
+// other character, and text without leading digits reads 0.
+Int16 numberValue(const Bytes& text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr std::int32_t LIMIT = 100000;  // beyond any 16-bit value; stops growth
+    std::int32_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > LIMIT) value = LIMIT;
+    }
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) {
+        raiseFailure(failure::OVERFLOW, loc::DATA_FILE_NUMBER_RANGE);
+    }
+    return static_cast<Int16>(value);
+}
+
+}  // namespace
+
+DataFile DataFile::open(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) raiseFailure(openFailureNumber(errno, path), loc::DATA_FILE_OPEN);
+    DataFile file;
+    file.fd_ = fd;
+    file.buffer_.resize(BUFFER_SIZE);
+    return file;
+}
+
+DataFile DataFile::fromBytes(Bytes bytes) {
+    DataFile file;
+    file.buffer_.assign(bytes.begin(), bytes.end());
+    file.filled_ = file.buffer_.size();
+    return file;
+}
+
+DataFile::DataFile(DataFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      position_(std::exchange(other.position_, 0)),
+      filled_(std::exchange(other.filled_, 0)),
+      ended_(std::exchange(other.ended_, true)) {}
+
+DataFile& DataFile::operator=(DataFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        buffer_ = std::move(other.buffer_);
+        position_ = std::exchange(other.position_, 0);
+        filled_ = std::exchange(other.filled_, 0);
+        ended_ = std::exchange(other.ended_, true);
+    }
+    return *this;
+}
+
+DataFile::~DataFile() { close(); }
+
+// After closing, every read meets the end of the file.
+void DataFile::close() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    position_ = 0;
+    filled_ = 0;
+    ended_ = true;
+}
+
+bool DataFile::refill() {
+    if (fd_ < 0) return false;
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            raiseFailure(failure::PATH_FILE_ACCESS_ERROR, loc::DATA_FILE_READ);
+        }
+        if (got == 0) return false;
+        position_ = 0;
+        filled_ = static_cast<std::size_t>(got);
+        return true;
+    }
+}
+
+int DataFile::peek() {
+    if (ended_) return END;
+    if (position_ == filled_ && !refill()) {
+        ended_ = true;
+        return END;
+    }
+    const int byte = static_cast<unsigned char>(buffer_[position_]);
+    if (byte == END_OF_TEXT) {
+        ended_ = true;
+        return END;
+    }
+    return byte;
+}
+
+Bytes DataFile::readRaw(std::size_t count) {
+    Bytes bytes;
+    bytes.reserve(count);
+    while (bytes.size() < count) {
+        const int byte = peek();
+        if (byte == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_RAW);
+        bytes += static_cast<char>(byte);
+        advance();
+    }
+    return bytes;
+}
+
+std::uint8_t DataFile::readByte() {
+    const int byte = peek();
+    if (byte == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_BYTE);
+    advance();
+    return static_cast<std::uint8_t>(byte);
+}
+
+void DataFile::skipBlanks() {
+    while (peek() == BLANK) advance();
+}
+
+void DataFile::consumeSeparator() {
+    const int byte = peek();
+    if (byte == COMMA) {
+        advance();
+    } else if (byte == CR) {
+        advance();
+        if (peek() == LF) advance();
+    }
+}
+
+Bytes DataFile::readTextItem() {
+    skipBlanks();
+    const int first = peek();
+    if (first == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_TEXT_ITEM);
+    if (first == QUOTE) {
+        advance();
+        return quotedItem();
+    }
+    return plainItem();
+}
+
+// Everything up to the closing quote belongs to the item, separators included.
+Bytes DataFile::quotedItem() {
+    Bytes item;
+    for (int byte = peek(); byte != END; byte = peek()) {
+        advance();
+        if (byte == QUOTE) break;
+        if (byte != 0) item += static_cast<char>(byte);
+    }
+    skipBlanks();
+    consumeSeparator();
+    return item;
+}
+
+// Up to a comma or CR. An LF is dropped, and a CR right after it is taken as
+// part of that line end rather than as the end of the item.
+Bytes DataFile::plainItem() {
+    Bytes item;
+    for (int byte = peek(); byte != END && byte != COMMA && byte != CR; byte = peek()) {
+        advance();
+        if (byte == LF) {
+            if (peek() == CR) advance();
+        } else if (byte != 0) {
+            item += static_cast<char>(byte);
+        }
+    }
+    consumeSeparator();
+    return trimmedPlain(item);
+}
+
+Int16 DataFile::readNumberItem() {
+    for (int byte = peek(); byte == BLANK || byte == LF; byte = peek()) advance();
+    if (peek() == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_NUMBER_ITEM);
+    Bytes text;
+    for (int byte = peek(); byte != END && byte != BLANK && byte != COMMA && byte != CR; byte = peek()) {
+        text += static_cast<char>(byte);
+        advance();
+    }
+    skipBlanks();
+    consumeSeparator();
+    return numberValue(text);
+}
+
+}  // namespace quorvan
