@@ -42,5 +42,6 @@ inline constexpr std::int32_t DATA_FILE_READ = 256;
 
 // Loader.
 inline constexpr std::int32_t LOADER_STARTING_LOAD = 300;
+inline constexpr std::int32_t LOADER_SIZES = 301;
 
 }  // namespace quorvan::databaseLocation
