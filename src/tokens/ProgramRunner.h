@@ -4,6 +4,7 @@
 // action gate and the result fold, and stops at token 0, at the end of the
 // program or at the first clause still true at its token 56.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "play/ParsedCommand.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
+#include "tokens/RandomGenerator.h"
 
 namespace quorvan {
 
@@ -32,12 +34,118 @@ public:
     bool doneFlag = false;
 
 private:
+    // How a handler ends: plain continuation, the result fold, or the end of
+    // the run (token 56 with a true clause).
+    enum class Step { NEXT, FOLD, END };
+    using Handler = Step (ProgramRunner::*)();
+    static const std::array<Handler, 128>& dispatchTable();
+
     World& world_;
     Console& console_;
     const ParsedCommand& command_;
     std::filesystem::path directory_;
-    // The implementation adds position, clauseTruth, lastResult, skip, the
-    // random generator and the handlers' services here.
+    RandomGenerator random_;  // lives for the whole run of the interpreter
+
+    // State of the program being run; meaningless between runs.
+    const TokenProgram* program_ = nullptr;
+    Int16 position = 0;
+    bool clauseTruth = true;
+    bool lastResult = true;
+    bool skip = false;
+
+    // --- Services for the handlers ------------------------------------------
+    std::uint8_t nextArgument();
+    static Int16 signedValue(std::uint8_t byte) noexcept;
+    void resultFold() noexcept;
+    Step condition(bool result) noexcept;  // stores the result; ends with the fold
+    bool actionGate();                     // true when the action takes effect; sets doneFlag
+
+    // Checked lookups: a number the adventure does not have is failure 5.
+    int realObject(std::uint8_t object) const;
+    int nounObject() const;
+    std::uint8_t checkedLocation(std::uint8_t location) const;  // 0, CARRIED or a real room
+    Int16 realRoom(int room, std::int32_t where) const;
+    std::uint8_t playerRoom() const;  // currentRoom, checked to be a real room
+
+    // Moves object to location with the load rule of a move.
+    void moveWithLoad(int object, std::uint8_t location);
+    // Moves object to location; its weight leaves the load if it was carried.
+    void moveOutOfHands(int object, std::uint8_t location);
+    void sendHome(int object);
+    void swapLocations(int first, int second);
+    void subtractWeight(int object);
+    void addWeight(int object);
+
+    // --- Flow (token 56, undefined tokens) -------------------------------------
+    Step endOfClause();
+    Step undefinedToken();
+
+    // --- Conditions 1-24 --------------------------------------------------------
+    Step objectCarried();
+    Step objectHere();
+    Step objectCarriedOrHere();
+    Step objectAt();
+    Step objectAtHome();
+    Step objectNowhere();
+    Step objectsTogether();
+    Step nounCarried();
+    Step nounHere();
+    Step nounCarriedOrHere();
+    Step nounAt();
+    Step nounAtHome();
+    Step nounNowhere();
+    Step objectWithNoun();
+    Step randomChance();
+    Step counterEquals();
+    Step counterAtLeast();
+    Step counterEqualsCounter();
+    Step counterAtLeastCounter();
+    Step flagSet();
+    Step playerInRoom();
+    Step lightIsOn();
+    Step loadAbove();
+    Step secondObjectIs();
+
+    // --- Object and room actions 25-39 ------------------------------------------
+    Step moveObject();
+    Step moveObjectToObject();
+    Step bringObject();
+    Step sendObjectHome();
+    Step removeObject();
+    Step swapObjects();
+    Step moveNoun();
+    Step moveNounToObject();
+    Step bringNoun();
+    Step sendNounHome();
+    Step removeNoun();
+    Step swapNounWithObject();
+    Step dropEverything();
+    Step movePlayer();
+    Step movePlayerToObject();
+
+    // --- State, message and flow actions 40-55 ----------------------------------
+    Step addScore();
+    Step addHealth();
+    Step addCounter();
+    Step setCounter();
+    Step setFlag();
+    Step clearFlag();
+    Step printMessage();
+    Step gameOver();
+    Step lightOn();
+    Step lightOff();
+    Step reportHealth();
+    Step pause();
+    Step echoCommandLine();
+    Step echoVerb();
+    Step echoNoun();
+    Step echoThird();
+    Step echo(const std::string& field);
+
+    // --- Saved games 57, 58 -----------------------------------------------------
+    Step saveGame();
+    Step restoreGame();
+    std::filesystem::path saveFilePath(const std::string& typedName) const;
 };
 
 }  // namespace quorvan

@@ -1,0 +1,91 @@
+#include "tokens/SaveFile.h"
+
+#include <string>
+
+#include "support/RuntimeFailure.h"
+#include "tokens/TokenLocations.h"
+
+namespace quorvan {
+namespace {
+
+constexpr const char* LINE_END = "\r\n";
+
+void appendLine(Bytes& text, std::int32_t number) {
+    text += std::to_string(number);
+    text += LINE_END;
+}
+
+}  // namespace
+
+SavedGame captureSavedGame(const World& world) {
+    SavedGame game;
+    game.lastWeight = world.lastWeight;
+    game.spareSaveValue = world.spareSaveValue;
+    game.lightOn = world.lightOn;
+    game.currentRoom = world.currentRoom;
+    game.load = world.load;
+    game.score = world.score;
+    game.visited = world.visited;
+    game.flagWords = world.flagWords;
+    game.counters = world.counters;
+    for (int n = 1; n <= world.objectEnd; ++n) game.locations.push_back(world.location(n));
+    return game;
+}
+
+Bytes saveFileText(const SavedGame& game) {
+    Bytes text;
+    for (const Int16 value : {game.lastWeight, game.spareSaveValue, game.lightOn,
+                              game.currentRoom, game.load, game.score}) {
+        text += std::to_string(value);
+        text += ',';
+    }
+    text += '"';
+    text += game.visited;
+    text += '"';
+    text += LINE_END;
+    for (const Int16 word : game.flagWords) appendLine(text, word);
+    for (const Int16 counter : game.counters) appendLine(text, counter);
+    for (const std::uint8_t location : game.locations) appendLine(text, location);
+    return text;
+}
+
+SavedGame readSavedGame(DataFile& file, int objectEnd) {
+    SavedGame game;
+    for (Int16* field : {&game.lastWeight, &game.spareSaveValue, &game.lightOn,
+                         &game.currentRoom, &game.load, &game.score}) {
+        *field = file.readNumberItem();
+    }
+    game.visited = file.readTextItem();
+    for (Int16& word : game.flagWords) word = file.readNumberItem();
+    for (Int16& counter : game.counters) counter = file.readNumberItem();
+    for (int n = 1; n <= objectEnd; ++n) {
+        const Int16 location = file.readNumberItem();
+        if (location < 0 || location > 255) {
+            raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_LOCATION);
+        }
+        game.locations.push_back(static_cast<std::uint8_t>(location));
+    }
+    return game;
+}
+
+void restoreSavedGame(World& world, const SavedGame& game) {
+    // Every entry is looked up before the first store, so a failure here
+    // leaves the World as it was.
+    for (std::size_t i = 0; i < game.locations.size(); ++i) {
+        static_cast<void>(world.location(static_cast<int>(i + 1)));
+    }
+    world.lastWeight = game.lastWeight;
+    world.spareSaveValue = game.spareSaveValue;
+    world.lightOn = game.lightOn;
+    world.currentRoom = game.currentRoom;
+    world.load = game.load;
+    world.score = game.score;
+    world.visited = game.visited;
+    world.flagWords = game.flagWords;
+    world.counters = game.counters;
+    for (std::size_t i = 0; i < game.locations.size(); ++i) {
+        world.setLocation(static_cast<int>(i + 1), game.locations[i]);
+    }
+}
+
+}  // namespace quorvan

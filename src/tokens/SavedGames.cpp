@@ -1,0 +1,46 @@
+// Tokens 57 and 58: saving the game to a file and restoring it. A save
+// replaces the file only once it is completely written; a restore reads and
+// checks the whole file before it changes anything, and closes it either way.
+
+#include "database/DataFile.h"
+#include "tokens/AtomicFileWriter.h"
+#include "tokens/ProgramRunner.h"
+#include "tokens/SaveFile.h"
+
+namespace quorvan {
+
+// A name with no "." gets the default extension; names are relative to the
+// runner's directory.
+std::filesystem::path ProgramRunner::saveFilePath(const std::string& typedName) const {
+    const std::string name = typedName.find('.') == std::string::npos ? typedName + ".SAV" : typedName;
+    return directory_ / name;
+}
+
+auto ProgramRunner::saveGame() -> Step {
+    if (!actionGate()) return Step::NEXT;
+    const std::string name = console_.readLine("Save file");
+    if (name.empty()) {
+        console_.printText("No Save file given. Save not done.", true);
+        return Step::FOLD;
+    }
+    writeFileAtomically(saveFilePath(name), saveFileText(captureSavedGame(world_)));
+    return Step::FOLD;
+}
+
+auto ProgramRunner::restoreGame() -> Step {
+    if (!actionGate()) return Step::NEXT;
+    const std::string name = console_.readLine("Load file");
+    if (name.empty()) {
+        console_.printText("No Load file given. Restore not done.", true);
+        return Step::FOLD;
+    }
+    SavedGame game;
+    {
+        DataFile file = DataFile::open(saveFilePath(name));
+        game = readSavedGame(file, world_.objectEnd);
+    }
+    restoreSavedGame(world_, game);
+    return Step::FOLD;
+}
+
+}  // namespace quorvan

@@ -1,0 +1,31 @@
+#pragma once
+// Location numbers of the places in the action language that raise a failure.
+// Each raising place has its own number so that the error report tells them
+// apart; the numbers are stable because tests compare screens.
+
+#include <cstdint>
+
+namespace quorvan::tokenLocation {
+
+// The runner.
+inline constexpr std::int32_t ARGUMENT_PAST_END = 601;
+
+// Object, room and location arguments the adventure does not have.
+inline constexpr std::int32_t OBJECT_ARGUMENT = 610;
+inline constexpr std::int32_t NOUN_OBJECT = 611;
+inline constexpr std::int32_t LOCATION_ARGUMENT = 612;
+inline constexpr std::int32_t ROOM_ARGUMENT = 613;
+inline constexpr std::int32_t DESTINATION_ROOM = 614;
+inline constexpr std::int32_t PLAYER_ROOM = 615;
+
+}  // namespace quorvan::tokenLocation
+
+namespace quorvan::savedGameLocation {
+
+inline constexpr std::int32_t SAVE_CREATE = 801;
+inline constexpr std::int32_t SAVE_WRITE = 802;
+inline constexpr std::int32_t SAVE_REPLACE = 803;
+inline constexpr std::int32_t SAVE_REFUSED = 804;
+inline constexpr std::int32_t RESTORE_LOCATION = 810;
+
+}  // namespace quorvan::savedGameLocation
