@@ -1,0 +1,85 @@
+#include "app/App.h"
+
+#include <utility>
+
+#include "app/ErrorTrap.h"
+#include "app/StartUp.h"
+#include "console/Console.h"
+#include "database/DataFile.h"
+#include "database/Loader.h"
+#include "database/World.h"
+#include "play/ParsedCommand.h"
+#include "play/TurnCycle.h"
+#include "support/ProgramEnd.h"
+#include "tokens/ProgramRunner.h"
+
+namespace quorvan {
+namespace {
+
+// Restores the terminal however run() is left, unexpected exceptions included.
+class FinishOnExit {
+public:
+    FinishOnExit(Terminal& terminal, const Console& console) : terminal_(terminal), console_(console) {}
+    FinishOnExit(const FinishOnExit&) = delete;
+    FinishOnExit& operator=(const FinishOnExit&) = delete;
+    ~FinishOnExit() {
+        try {
+            terminal_.finish(console_.screen());
+        } catch (...) {
+            // Nothing more can be shown; the program is ending anyway.
+        }
+    }
+
+private:
+    Terminal& terminal_;
+    const Console& console_;
+};
+
+// After "*Break*": the closing prompt of the fatal report.
+void endAfterBreak(ErrorTrap& trap) {
+    try {
+        trap.closingPrompt();
+    } catch (const ProgramEnd&) {
+        // No key can come any more: the program ends all the same.
+    }
+}
+
+}  // namespace
+
+App::App(Terminal& terminal, std::filesystem::path directory)
+    : terminal_(terminal), directory_(std::move(directory)) {}
+
+void App::run() {
+    Console console(terminal_);
+    FinishOnExit finish(terminal_, console);
+    World world;
+    ErrorTrap trap(console);
+    try {
+        // Start-up and loading run once; when the player resumes from a
+        // failure in them, play goes on with the World as far as it got.
+        trap.guard([&] {
+            StartUp startUp(console, trap, directory_);
+            DataFile dataFile = startUp.run(world);
+            Loader(world, console, dataFile, console.width()).load();
+        });
+        ParsedCommand command;
+        ProgramRunner runner(world, console, command, directory_);
+        TurnCycle cycle(world, console, command, runner);
+        for (;;) trap.guard([&] { cycle.play(); });
+    } catch (const ProgramEnd& end) {
+        switch (end.reason()) {
+            case ProgramEnd::Reason::BREAK:
+                endAfterBreak(trap);
+                break;
+            case ProgramEnd::Reason::GAME_OVER:
+                // From here on a failure is no longer trapped; the files
+                // close as the World goes out of scope.
+                trap.disarm();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace quorvan
