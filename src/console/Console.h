@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "console/Screen.h"
 #include "console/Terminal.h"
@@ -62,9 +63,57 @@ public:
     void present();
 
 private:
+    // Where the line being edited stands on the screen. Rows of the text area
+    // are kept in a numbering that does not change when the area scrolls
+    // (row + scrolls so far), so the line can be redrawn after it has moved up.
+    struct Echo {
+        int startColumn = 1;            // column of the first typed character, 1..width + 1
+        bool startsOnBottomRow = false; // the prompt ended on row 25
+        std::vector<std::int64_t> rows; // the rows the line has taken, first one first
+        std::size_t shown = 0;          // characters drawn last time
+    };
+    struct EchoPlace {
+        std::size_t rowIndex;
+        int column;
+    };
+
+    void writeChar(std::uint8_t byte);
+    void writePrintable(std::uint8_t byte);
+    void lineEnd(bool report);
+    void scrollTextArea();
+    void controlRight();
+    void controlLeft();
+    void printItem(std::string_view text);
+    void printNumericField(std::int32_t value, std::size_t positions);
+    void printTextField(std::string_view text, std::size_t positions);
+    void clearRow(int row);
+    Cell blankCell() const { return Cell{' ', foreground_, background_}; }
+    bool reportsTranscript() const { return screen_.row <= 24 && !bottomRun_; }
+    void reportByte(std::uint8_t byte);
+    void reportLineEnd();
+    void closeTranscriptLine();
+    void showBottomRowIfWaiting();
+    std::string takeKey(bool wait);
+
+    // Line editor display.
+    EchoPlace echoPlace(const Echo& echo, std::size_t index, bool atEnd) const;
+    int echoRow(const Echo& echo, std::size_t rowIndex) const;
+    void ensureEchoRow(Echo& echo, std::size_t rowIndex);
+    void drawEcho(Echo& echo, std::string_view line, std::size_t position);
+    void placeEchoCursor(const Echo& echo, std::string_view line, std::size_t position);
+
     Terminal& terminal_;
     Screen screen_;
-    // The implementation adds what it needs here.
+    std::uint8_t foreground_ = 7;
+    std::uint8_t background_ = 0;
+    std::uint8_t border_ = 0;
+    bool colour_ = true;
+    bool keyLine_ = false;
+    std::int64_t scrolls_ = 0;       // line ends that scrolled the text area
+    bool bottomRun_ = false;         // text running on from row 25 (kept out of the transcript)
+    bool transcriptOpen_ = false;    // bytes reported since the last reported line end
+    bool transcriptSinceBottom_ = true;
+    std::string lastBottomRow_;
 };
 
 }  // namespace quorvan

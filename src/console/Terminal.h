@@ -3,6 +3,7 @@
 // delivers keys: a real terminal (ncursesw), a plain stream (pipes, walkthroughs,
 // screen readers) or memory (tests).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     virtual void transcriptByte(std::uint8_t) {}
     virtual void transcriptLineEnd() {}
     virtual void transcriptLine(std::string_view /*typed*/) {}
+    // The bottom row (row 25) as it stands when the program waits for a single
+    // key with the cursor on it (the start prompt); it never mixes into the
+    // running text otherwise.
+    virtual void transcriptBottomRow(std::string_view /*row*/) {}
 
     // Called once when the program ends, by any path: restores the terminal and
     // leaves the game's last screen readable, cursor on the row after the last text.

@@ -1,0 +1,125 @@
+// Keyboard input: the line editor on the screen, and single keys.
+
+#include <algorithm>
+
+#include "console/Console.h"
+#include "console/LineEditor.h"
+#include "support/ProgramEnd.h"
+
+namespace quorvan {
+
+namespace {
+constexpr int BOTTOM_ROW = 25;
+}  // namespace
+
+int Console::echoRow(const Echo& echo, std::size_t rowIndex) const {
+    if (rowIndex == 0 && echo.startsOnBottomRow) return BOTTOM_ROW;
+    return static_cast<int>(echo.rows[rowIndex] - scrolls_);
+}
+
+// Where character index of the line stands. The place after the last
+// character (atEnd) is the column past a full row rather than the next row,
+// as after printing.
+Console::EchoPlace Console::echoPlace(const Echo& echo, std::size_t index, bool atEnd) const {
+    const auto width = static_cast<std::size_t>(screen_.width);
+    const std::size_t offset = static_cast<std::size_t>(echo.startColumn - 1) + index;
+    if (atEnd && offset > 0 && offset % width == 0) return EchoPlace{offset / width - 1, screen_.width + 1};
+    return EchoPlace{offset / width, static_cast<int>(offset % width) + 1};
+}
+
+void Console::ensureEchoRow(Echo& echo, std::size_t rowIndex) {
+    while (echo.rows.size() <= rowIndex) {
+        screen_.row = echoRow(echo, echo.rows.size() - 1);
+        lineEnd(false);
+        echo.rows.push_back(screen_.row + scrolls_);
+    }
+}
+
+void Console::placeEchoCursor(const Echo& echo, std::string_view line, std::size_t position) {
+    const EchoPlace place = echoPlace(echo, position, position == line.size());
+    screen_.row = std::max(echoRow(echo, place.rowIndex), 1);
+    screen_.column = place.column;
+}
+
+// Redraws the line from where the prompt ended, blanking what a longer line
+// left behind, and puts the cursor at the editing position.
+void Console::drawEcho(Echo& echo, std::string_view line, std::size_t position) {
+    if (!line.empty()) ensureEchoRow(echo, echoPlace(echo, line.size() - 1, false).rowIndex);
+    const std::size_t count = std::max(line.size(), echo.shown);
+    for (std::size_t i = 0; i < count; ++i) {
+        const EchoPlace place = echoPlace(echo, i, false);
+        const int row = echoRow(echo, place.rowIndex);
+        if (row < 1) continue;  // scrolled away above the text area
+        const std::uint8_t byte = i < line.size() ? static_cast<std::uint8_t>(line[i]) : std::uint8_t{' '};
+        screen_.at(row, place.column) = Cell{byte, foreground_, background_};
+    }
+    echo.shown = line.size();
+    placeEchoCursor(echo, line, position);
+}
+
+std::string Console::readLine(std::string_view prompt) {
+    for (char c : prompt) writeChar(static_cast<std::uint8_t>(c));
+    Echo echo;
+    echo.startColumn = screen_.column;
+    echo.startsOnBottomRow = screen_.row == BOTTOM_ROW;
+    echo.rows.push_back(screen_.row + scrolls_);
+    LineEditor editor;
+    for (;;) {
+        present();
+        const std::optional<Key> key = terminal_.readKey(true);
+        if (!key) continue;
+        const LineEditor::Outcome outcome = editor.apply(*key);
+        if (outcome.changed) drawEcho(echo, editor.text(), editor.position());
+        if (outcome.refused) beep();
+        if (outcome.end == LineEditor::End::ENTER) break;
+        if (outcome.end == LineEditor::End::BREAK) {
+            placeEchoCursor(echo, editor.text(), editor.text().size());
+            if (reportsTranscript()) {
+                for (char c : editor.text()) reportByte(static_cast<std::uint8_t>(c));
+            }
+            for (char c : std::string_view("*Break*")) writeChar(static_cast<std::uint8_t>(c));
+            present();
+            throw ProgramEnd(ProgramEnd::Reason::BREAK);
+        }
+    }
+    placeEchoCursor(echo, editor.text(), editor.position());
+    lineEnd(false);
+    terminal_.transcriptLine(editor.text());
+    transcriptOpen_ = false;
+    transcriptSinceBottom_ = true;
+    return editor.text();
+}
+
+// The bottom row goes to the transcript when a key is awaited on it (the
+// start prompt), once for each time it is shown.
+void Console::showBottomRowIfWaiting() {
+    if (screen_.row != BOTTOM_ROW) return;
+    std::string row = screen_.rowBytes(BOTTOM_ROW);
+    if (!transcriptSinceBottom_ && row == lastBottomRow_) return;
+    terminal_.transcriptBottomRow(row);
+    lastBottomRow_ = std::move(row);
+    transcriptSinceBottom_ = false;
+    transcriptOpen_ = false;
+}
+
+std::string Console::takeKey(bool wait) {
+    present();
+    showBottomRowIfWaiting();
+    const std::optional<Key> key = terminal_.readKey(wait);
+    if (!key) return "";
+    if (key->isCharacter()) return std::string(1, static_cast<char>(key->code));
+    return std::string{'\0', static_cast<char>(key->scan)};
+}
+
+std::string Console::pollKey() { return takeKey(false); }
+
+std::string Console::waitKey() {
+    for (;;) {
+        std::string key = takeKey(true);
+        if (!key.empty()) return key;
+    }
+}
+
+void Console::discardTypedKeys() { terminal_.discardTypedKeys(); }
+
+}  // namespace quorvan
