@@ -6,8 +6,12 @@
 
 #include "console/Console.h"
 #include "database/World.h"
+#include "play/BuiltInCommands.h"
+#include "play/CommandDispatcher.h"
 #include "play/CommandOutcome.h"
+#include "play/CommandParser.h"
 #include "play/ParsedCommand.h"
+#include "play/StatusLine.h"
 #include "tokens/ProgramRunner.h"
 
 namespace quorvan {
@@ -25,13 +29,20 @@ public:
     CommandOutcome runActionProgram(const TokenProgram& program);
     void showStatusLine();
     std::string readCommand();
+    // One command step: read a line, parse it and dispatch it.
+    CommandOutcome commandStep();
 
 private:
     World& world_;
     Console& console_;
     ParsedCommand& command_;
     ProgramRunner& runner_;
-    // The implementation adds the parser, dispatcher and built-in commands here.
+    CommandParser parser_;
+    BuiltInCommands builtIns_;
+    CommandDispatcher dispatcher_;
+    StatusLine statusLine_;
+
+    void listObjects();
 };
 
 }  // namespace quorvan

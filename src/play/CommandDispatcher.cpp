@@ -1,0 +1,57 @@
+#include "play/CommandDispatcher.h"
+
+#include <string_view>
+
+#include "play/TurnCycle.h"
+
+namespace quorvan {
+namespace {
+
+constexpr Int16 TAKE_VERB = 1;
+constexpr Int16 DROP_VERB = 2;
+constexpr Int16 GO_VERB = 3;
+
+}  // namespace
+
+CommandDispatcher::CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns,
+                                     TurnCycle& turnCycle)
+    : world_(world), console_(console), builtIns_(builtIns), turnCycle_(turnCycle) {}
+
+CommandOutcome CommandDispatcher::oneLetterCommand(char letter) {
+    if (letter == 'I') return builtIns_.inventory();
+    if (letter == 'L') return builtIns_.look();
+    if (letter != '\0' && std::string_view("NSEWUD").find(letter) != std::string_view::npos) {
+        return builtIns_.go();
+    }
+    console_.printText("Huh?", true);
+    return CommandOutcome::NO_TURN;
+}
+
+CommandOutcome CommandDispatcher::dispatch(ParsedCommand& command) {
+    for (;;) {
+        const Int16 entry = world_.actionEntry(command.verbNumber, command.nounNumber);
+        if (holdsProgram(entry)) return turnCycle_.runActionProgram(fetchProgram(entry));
+        if (command.nounNumber <= 1) break;
+        command.nounNumber = 1;
+    }
+    switch (command.verbNumber) {
+        case TAKE_VERB: return builtIns_.take();
+        case DROP_VERB: return builtIns_.drop();
+        case GO_VERB: return builtIns_.go();
+        default: break;
+    }
+    console_.printText("I don't know how to ");
+    console_.printText(command.commandLine);
+    console_.printText(".", true);
+    return CommandOutcome::NO_TURN;
+}
+
+TokenProgram CommandDispatcher::fetchProgram(Int16 pointer) const {
+    TokenProgram text = world_.fetchText(pointer);
+    const std::size_t zero = text.find('\0');
+    if (zero == TokenProgram::npos) return {};
+    text.resize(zero + 1);
+    return text;
+}
+
+}  // namespace quorvan

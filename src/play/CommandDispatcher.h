@@ -1,0 +1,39 @@
+#pragma once
+// Decides what answers a command: the one-letter commands, then the action
+// program the adventure attaches to the verb and noun (or to the verb with
+// noun 1), then the built-in take, drop and go.
+
+#include "console/Console.h"
+#include "database/World.h"
+#include "play/BuiltInCommands.h"
+#include "play/CommandOutcome.h"
+#include "play/ParsedCommand.h"
+#include "tokens/ProgramRunner.h"
+
+namespace quorvan {
+
+class TurnCycle;
+
+class CommandDispatcher {
+public:
+    CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns, TurnCycle& turnCycle);
+
+    // A parsed line of two or more characters. Falling back to noun 1 sets the
+    // command's nounNumber to 1.
+    CommandOutcome dispatch(ParsedCommand& command);
+    // letter: the upper-case form of a one-character line.
+    CommandOutcome oneLetterCommand(char letter);
+    // The program a pointer names: its records joined and cut just after the
+    // first zero byte; empty when they hold none.
+    TokenProgram fetchProgram(Int16 pointer) const;
+
+    static bool holdsProgram(Int16 pointer) { return pointer / 8 > 0; }
+
+private:
+    const World& world_;
+    Console& console_;
+    BuiltInCommands& builtIns_;
+    TurnCycle& turnCycle_;
+};
+
+}  // namespace quorvan

@@ -1,0 +1,56 @@
+#pragma once
+// Splits a command line into at most three words, skipping articles, looks
+// them up in the adventure's vocabulary and fills the ParsedCommand.
+
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "database/World.h"
+#include "play/ParsedCommand.h"
+
+namespace quorvan {
+
+enum class ParseResult {
+    ONE_LETTER,  // the line has exactly one character; only commandLine is filled
+    NO_VERB,     // the first word is unknown and has been answered; no turn passes
+    PARSED,      // go on to dispatch
+};
+
+class CommandParser {
+public:
+    // The short words skipped wherever they stand, except as a line's last word.
+    static constexpr std::string_view articleList = " A AN AT TO THE WITH IN ON SOME OFF OF INTO ";
+    static constexpr std::size_t WORD_LENGTH = 9;
+
+    CommandParser(const World& world, Console& console, ParsedCommand& command);
+
+    ParseResult parse(const std::string& line);
+
+    // Takes the next word off the rest of the line, skipping articles; NO_WORD
+    // when the line is used up. A run of blanks is one separator, so a line
+    // never yields an empty word.
+    std::string nextWord();
+    void setRestOfLine(std::string_view text) { restOfLine_ = std::string(text); }
+    const std::string& restOfLine() const { return restOfLine_; }
+
+    // The word's number in table (chunk by chunk, blank + word + blank), 0 when
+    // the table does not hold it.
+    static Int16 lookUpWord(const WordTable& table, const std::string& word);
+
+    // Only a to z change: accented letters and bytes above 127 stay as they are.
+    static std::string upperCase(std::string_view text);
+
+private:
+    void splitWords(const std::string& upper);
+    void applySynonym();
+    void lookUpNouns();
+    Int16 objectOfNoun(Int16 noun) const;
+
+    const World& world_;
+    Console& console_;
+    ParsedCommand& command_;
+    std::string restOfLine_;
+};
+
+}  // namespace quorvan

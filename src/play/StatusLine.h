@@ -1,0 +1,41 @@
+#pragma once
+// The one-row status line on row 25: the room's name and exits, the load, the
+// move counter and the score. On 80 columns it is the full 78-character line;
+// on a narrower screen a compact line of the name, the exits and the score.
+// Either way it never runs past the last column, which would scroll the text
+// area: when overflowing numbers need more room, the name gives it up.
+
+#include <cstdint>
+#include <string>
+
+#include "console/Console.h"
+#include "database/World.h"
+
+namespace quorvan {
+
+class StatusLine {
+public:
+    static constexpr int FULL_WIDTH = 80;
+    static constexpr int NAME_LENGTH = 26;
+
+    StatusLine(const World& world, Console& console);
+
+    // Prints the line from the cursor, which the caller has put on row 25,
+    // column 1. Prints no line end.
+    void draw();
+
+    // The exit letters of a room, in the order N S E W U D.
+    std::string exitLetters(int room) const;
+    // How many characters a formatted number takes in a field of width
+    // places: the field, or the overflow form ("%" and the full number).
+    static int formattedLength(std::int32_t value, int width);
+
+private:
+    void drawFull(std::string name, const std::string& exits);
+    void drawCompact(std::string name, const std::string& exits);
+
+    const World& world_;
+    Console& console_;
+};
+
+}  // namespace quorvan

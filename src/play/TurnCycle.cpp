@@ -1,0 +1,115 @@
+#include "play/TurnCycle.h"
+
+#include <cstddef>
+
+namespace quorvan {
+namespace {
+
+constexpr std::size_t RECORD_LENGTH = 32;
+constexpr int MAX_SCANNED_ENTRIES = 255;
+
+// Entry n of a table that ends at its end mark, after entry 255 or at the
+// table's own end; nullptr past the end.
+const Bytes* scannedEntry(const std::vector<Bytes>& table, int n) {
+    if (n > MAX_SCANNED_ENTRIES || static_cast<std::size_t>(n) >= table.size()) return nullptr;
+    const Bytes& entry = table[static_cast<std::size_t>(n)];
+    return World::isEndMark(entry) ? nullptr : &entry;
+}
+
+}  // namespace
+
+TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, ProgramRunner& runner)
+    : world_(world),
+      console_(console),
+      command_(command),
+      runner_(runner),
+      parser_(world, console, command),
+      builtIns_(world, console, command),
+      dispatcher_(world, console, builtIns_, *this),
+      statusLine_(world, console) {}
+
+void TurnCycle::play() {
+    for (;;) {
+        describeRoom();
+        runAutoActions();
+        while (commandStep() == CommandOutcome::NO_TURN) {
+        }
+    }
+}
+
+CommandOutcome TurnCycle::commandStep() {
+    const std::string line = readCommand();
+    switch (parser_.parse(line)) {
+        case ParseResult::ONE_LETTER: return dispatcher_.oneLetterCommand(CommandParser::upperCase(line)[0]);
+        case ParseResult::NO_VERB: return CommandOutcome::NO_TURN;
+        case ParseResult::PARSED: break;
+    }
+    return dispatcher_.dispatch(command_);
+}
+
+// Only the last step changes lastDescribedRoom, so a dark room keeps its
+// message on every turn until the light comes on or the player leaves.
+void TurnCycle::describeRoom() {
+    const int room = world_.currentRoom;
+    const bool changed = room != world_.lastDescribedRoom;
+    if (world_.lightOn == FALSE_VALUE && changed) {
+        console_.printText("It's too dark to see anything.", true);
+        return;
+    }
+    if (changed) console_.printText(world_.headingName(room), true);
+    if (world_.visitedOf(room) != 'Y') {
+        Bytes text = world_.fetchText(world_.roomText(room));
+        text.erase(text.find_last_not_of(' ') + 1);
+        console_.printText(text);
+        world_.setVisited(room, 'Y');
+    }
+    if (changed) {
+        listObjects();
+        world_.lastDescribedRoom = static_cast<Int16>(room);
+    }
+}
+
+// Each 32-byte record is its own item, so no record is split between rows.
+void TurnCycle::listObjects() {
+    for (int n = 1; scannedEntry(world_.objects, n) != nullptr; ++n) {
+        if (world_.location(n) != world_.currentRoom) continue;
+        const Bytes text = world_.fetchText(world_.objectText(n));
+        for (std::size_t at = 0; at < text.size(); at += RECORD_LENGTH) {
+            console_.printText(std::string_view(text).substr(at, RECORD_LENGTH));
+        }
+        console_.printText("", true);
+    }
+}
+
+// doneFlag is left alone: auto actions print no "not possible" message.
+void TurnCycle::runAutoActions() {
+    for (int k = 1; const Bytes* action = scannedEntry(world_.autoActions, k); ++k) runner_.run(*action);
+}
+
+CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
+    world_.counters[0] = add16(world_.counters[0], 1);
+    runner_.doneFlag = false;
+    runner_.run(program);
+    if (!runner_.doneFlag) console_.printText("That isn't possible under the circumstances.", true);
+    return CommandOutcome::TURN;
+}
+
+void TurnCycle::showStatusLine() {
+    const int row = console_.cursorRow();
+    const int column = console_.cursorColumn();
+    console_.locate(25, 1, false);
+    statusLine_.draw();
+    console_.locate(row, column, true);
+}
+
+std::string TurnCycle::readCommand() {
+    for (;;) {
+        showStatusLine();
+        command_.clear();
+        std::string line = console_.readLine(">");
+        if (!line.empty()) return line;
+        console_.printText("Hello?", true);
+    }
+}
+
+}  // namespace quorvan
