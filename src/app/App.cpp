@@ -67,6 +67,7 @@ void App::run() {
         TurnCycle cycle(world, console, command, runner);
         for (;;) trap.guard([&] { cycle.play(); });
     } catch (const ProgramEnd& end) {
+        endReason_ = end.reason();
         switch (end.reason()) {
             case ProgramEnd::Reason::BREAK:
                 endAfterBreak(trap);

@@ -3,8 +3,10 @@
 // error trap. Returns when the program ends (every way ends with status 0).
 
 #include <filesystem>
+#include <optional>
 
 #include "console/Terminal.h"
+#include "support/ProgramEnd.h"
 
 namespace quorvan {
 
@@ -15,9 +17,14 @@ public:
     App(Terminal& terminal, std::filesystem::path directory);
     void run();
 
+    // How the last run ended (for tests and the program entry); empty before
+    // a run has ended.
+    std::optional<ProgramEnd::Reason> endReason() const noexcept { return endReason_; }
+
 private:
     Terminal& terminal_;
     std::filesystem::path directory_;
+    std::optional<ProgramEnd::Reason> endReason_;
 };
 
 }  // namespace quorvan
