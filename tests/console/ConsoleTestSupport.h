@@ -1,0 +1,42 @@
+#pragma once
+// A console on the in-memory terminal, with helpers to read what it shows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/Console.h"
+#include "console/MemoryTerminal.h"
+#include "support/RuntimeFailure.h"
+
+namespace quorvan::testing {
+
+struct ConsoleBench {
+    explicit ConsoleBench(int width = 80) : terminal(width), console(terminal) { console.setWidth(width); }
+
+    // Row r without its trailing blanks.
+    std::string row(int r) const {
+        std::string text = console.screen().rowBytes(r);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    // The model cursor, column width + 1 included.
+    std::pair<int, int> cursor() const { return {console.screen().row, console.screen().column}; }
+
+    MemoryTerminal terminal;
+    Console console;
+};
+
+// Runs action and expects a RuntimeFailure with this number and location.
+template <typename Action>
+void expectFailure(Action action, int number, std::int32_t location) {
+    try {
+        action();
+        ADD_FAILURE() << "no failure raised";
+    } catch (const RuntimeFailure& failure) {
+        EXPECT_EQ(failure.number(), number);
+        EXPECT_EQ(failure.location(), location);
+    }
+}
+
+}  // namespace quorvan::testing
