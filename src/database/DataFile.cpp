@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -59,6 +60,13 @@ Int16 numberValue(const Bytes& text) {
 DataFile DataFile::open(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) raiseFailure(openFailureNumber(errno, path), loc::DATA_FILE_OPEN);
+    // A directory opens for reading but is no data file: refuse it here rather
+    // than at the first read.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        raiseFailure(openFailureNumber(EISDIR, path), loc::DATA_FILE_OPEN);
+    }
     DataFile file;
     file.fd_ = fd;
     file.buffer_.resize(BUFFER_SIZE);

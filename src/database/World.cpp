@@ -143,8 +143,4 @@ void World::setFlag(int n, bool value) {
     word = static_cast<Int16>(value ? (bits | bit) : (bits & ~bit));
 }
 
-const Bytes& World::objectEntry(int n) const { return tableEntry(objects, n, loc::WORLD_LOCATION); }
-
-const Bytes& World::roomEntry(int r) const { return tableEntry(rooms, r, loc::WORLD_EXIT); }
-
 }  // namespace quorvan

@@ -102,10 +102,6 @@ public:
     // --- Flags --------------------------------------------------------------
     bool flag(int n) const;  // bit n%8 of word n/8
     void setFlag(int n, bool value);
-
-private:
-    const Bytes& objectEntry(int n) const;
-    const Bytes& roomEntry(int r) const;
 };
 
 }  // namespace quorvan

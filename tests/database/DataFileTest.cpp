@@ -163,6 +163,7 @@ TEST(DataFile, OpenFailuresAreMapped) {
     EXPECT_EQ(failureOf([&] { DataFile::open(dir.file("NONE.DAT")); }), failure::FILE_NOT_FOUND);
     EXPECT_EQ(failureOf([&] { DataFile::open(dir.file("nodir") / "NONE.DAT"); }),
               failure::PATH_NOT_FOUND);
+    EXPECT_EQ(failureOf([&] { DataFile::open(dir.path()); }), failure::BAD_FILE_NAME);
 }
 
 TEST(DataFile, ClosedAndMovedFromStreamsReadNothing) {
