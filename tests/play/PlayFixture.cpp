@@ -44,10 +44,10 @@ void untilEndOfInput(const std::function<void()>& body) {
 DatabaseFixture millAdventure() {
     DatabaseFixture f;
     f.verbs = {"TAKE", "DROP", "GO", "EXAMINATI", "GET", "NORTH", "OPEN", "PUT",
-               "SNUFF", "LIGHT", "XYZZY", "WAIT", "PRAY", "CARRY"};
+               "SNUFF", "LIGHT", "XYZZY", "WAIT", "PRAY", "CARRY", "EXAMINE"};
     f.verbs.resize(27);
     f.verbs.push_back("JUMP");  // word 28: chunk 2, slot 3
-    f.verbSynonyms = {{5, 1}, {6, 3}, {14, 1}};
+    f.verbSynonyms = {{5, 1}, {6, 3}, {14, 1}, {15, 4}};
     f.nouns = {"", "LAMP", "BOX", "ROCK", "COIN", "NORTH", "DOOR", "FEATHER", "PEBBLE", "GHOST"};
     f.nounObjects = {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {8, 5}, {9, 6}, {10, 12}};
     f.objects = {
@@ -73,6 +73,7 @@ DatabaseFixture millAdventure() {
         {{4, 1}, std::string("\x2e\x02\x00", 3)},  // EXAMINE: message 2
         {{4, 2}, std::string("\x2e\x05\x00", 3)},  // EXAMINE LAMP: message 5
         {{7, 7}, std::string("\x2e\x01\x00", 3)},  // OPEN DOOR: message 1
+        {{8, 1}, std::string("\x2e\x00\x2e\x01\x00", 5)},  // PUT: cut short by its zero argument
         {{9, 1}, std::string("\x31\x00", 2)},      // SNUFF: light off
         {{10, 1}, std::string("\x30\x00", 2)},     // LIGHT: light on
         {{11, 1}, std::string("\x26\x03\x00", 3)}, // XYZZY: to the great hall

@@ -29,11 +29,11 @@ inline constexpr std::string_view HALL_NAME = "Hall of the Mountain Kingz";
 
 // Verbs: TAKE 1, DROP 2, GO 3, EXAMINATI 4, GET (= 1), NORTH (= 3), OPEN, PUT,
 // SNUFF (light off), LIGHT (light on), XYZZY (to the great hall), WAIT (empty
-// program), PRAY (no program), CARRY (= 1, synonym byte 33) and JUMP as word
-// 28 in the second chunk. Nouns: 1 empty, LAMP, BOX, ROCK, COIN, NORTH, DOOR,
-// FEATHER, PEBBLE, GHOST (object 12, which does not exist). Programs: TAKE
-// BOX and EXAMINE LAMP print their own messages. An auto action prints "A
-// cold wind blows." in the cellar.
+// program), PRAY (no program), CARRY (= 1, synonym byte 33), EXAMINE (= 4)
+// and JUMP as word 28 in the second chunk. Nouns: 1 empty, LAMP, BOX, ROCK,
+// COIN, NORTH, DOOR, FEATHER, PEBBLE, GHOST (object 12, which does not
+// exist). Programs: TAKE BOX and EXAMINE LAMP print their own messages. An
+// auto action prints "A cold wind blows." in the cellar.
 DatabaseFixture millAdventure();
 
 class PlayGame {
