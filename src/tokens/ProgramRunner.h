@@ -145,7 +145,6 @@ private:
     // --- Saved games 57, 58 -----------------------------------------------------
     Step saveGame();
     Step restoreGame();
-    std::filesystem::path saveFilePath(const std::string& typedName) const;
 };
 
 }  // namespace quorvan

@@ -6,15 +6,9 @@
 #include "tokens/AtomicFileWriter.h"
 #include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
+#include "tokens/SaveFileName.h"
 
 namespace quorvan {
-
-// A name with no "." gets the default extension; names are relative to the
-// runner's directory.
-std::filesystem::path ProgramRunner::saveFilePath(const std::string& typedName) const {
-    const std::string name = typedName.find('.') == std::string::npos ? typedName + ".SAV" : typedName;
-    return directory_ / name;
-}
 
 auto ProgramRunner::saveGame() -> Step {
     if (!actionGate()) return Step::NEXT;
@@ -23,7 +17,7 @@ auto ProgramRunner::saveGame() -> Step {
         console_.printText("No Save file given. Save not done.", true);
         return Step::FOLD;
     }
-    writeFileAtomically(saveFilePath(name), saveFileText(captureSavedGame(world_)));
+    writeFileAtomically(saveFileName(directory_, name), saveFileText(captureSavedGame(world_)));
     return Step::FOLD;
 }
 
@@ -36,7 +30,7 @@ auto ProgramRunner::restoreGame() -> Step {
     }
     SavedGame game;
     {
-        DataFile file = DataFile::open(saveFilePath(name));
+        DataFile file = DataFile::open(saveFileName(directory_, name));
         game = readSavedGame(file, world_.objectEnd);
     }
     restoreSavedGame(world_, game);
