@@ -64,6 +64,20 @@ std::string Console::readLine(std::string_view prompt) {
     echo.startsOnBottomRow = screen_.row == BOTTOM_ROW;
     echo.rows.push_back(screen_.row + scrolls_);
     LineEditor editor;
+    // A run that ends while a line is being typed (end of input, a signal)
+    // still shows in the transcript what had been typed.
+    struct UnfinishedLine {
+        Console& console;
+        const LineEditor& editor;
+        bool reported = false;
+        void report() {
+            if (reported) return;
+            reported = true;
+            if (!console.reportsTranscript()) return;
+            for (char c : editor.text()) console.reportByte(static_cast<std::uint8_t>(c));
+        }
+        ~UnfinishedLine() { report(); }
+    } unfinished{*this, editor};
     for (;;) {
         present();
         const std::optional<Key> key = terminal_.readKey(true);
@@ -74,14 +88,13 @@ std::string Console::readLine(std::string_view prompt) {
         if (outcome.end == LineEditor::End::ENTER) break;
         if (outcome.end == LineEditor::End::BREAK) {
             placeEchoCursor(echo, editor.text(), editor.text().size());
-            if (reportsTranscript()) {
-                for (char c : editor.text()) reportByte(static_cast<std::uint8_t>(c));
-            }
+            unfinished.report();
             for (char c : std::string_view("*Break*")) writeChar(static_cast<std::uint8_t>(c));
             present();
             throw ProgramEnd(ProgramEnd::Reason::BREAK);
         }
     }
+    unfinished.reported = true;
     placeEchoCursor(echo, editor.text(), editor.position());
     lineEnd(false);
     terminal_.transcriptLine(editor.text());

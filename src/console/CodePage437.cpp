@@ -1,0 +1,94 @@
+#include "console/CodePage437.h"
+
+#include <array>
+
+namespace quorvan {
+
+namespace {
+
+// Bytes 0..31, 127 and 128..255; 32..126 are ASCII.
+constexpr std::array<char32_t, 32> LOW = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+};
+
+constexpr std::array<char32_t, 128> HIGH = {
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',  // 80
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',  // 90
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',  // A0
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',  // B0
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',  // C0
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',  // D0
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',  // E0
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',  // F0
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
+};
+
+// ASCII stand-ins, in the same order as the symbols.
+constexpr std::string_view LOW_ASCII = " @@v+++*#o0mfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view HIGH_ASCII =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBGpSsutFTOd8fen"
+    "=+><||/=o..vn2# ";
+static_assert(LOW_ASCII.size() == 32 && HIGH_ASCII.size() == 128);
+
+struct Utf8Table {
+    struct Entry {
+        std::array<char, 3> bytes;
+        std::uint8_t length;
+    };
+    std::array<Entry, 256> entries{};
+
+    Utf8Table() {
+        for (unsigned b = 0; b < 256; ++b) entries[b] = encode(codePage437Symbol(static_cast<std::uint8_t>(b)));
+    }
+
+    static Entry encode(char32_t c) {
+        auto byte = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+        if (c < 0x80) return Entry{{byte(c), 0, 0}, 1};
+        if (c < 0x800) return Entry{{byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F)), 0}, 2};
+        return Entry{{byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))}, 3};
+    }
+};
+
+const Utf8Table& utf8Table() {
+    static const Utf8Table table;
+    return table;
+}
+
+}  // namespace
+
+char32_t codePage437Symbol(std::uint8_t byte) noexcept {
+    if (byte < 32) return LOW[byte];
+    if (byte == 127) return U'\u2302';
+    if (byte > 127) return HIGH[static_cast<std::size_t>(byte - 128)];
+    return static_cast<char32_t>(byte);
+}
+
+std::string_view codePage437Utf8(std::uint8_t byte) noexcept {
+    const auto& entry = utf8Table().entries[byte];
+    return std::string_view(entry.bytes.data(), entry.length);
+}
+
+char codePage437Ascii(std::uint8_t byte) noexcept {
+    if (byte < 32) return LOW_ASCII[byte];
+    if (byte == 127) return '^';
+    if (byte > 127) return HIGH_ASCII[static_cast<std::size_t>(byte - 128)];
+    return static_cast<char>(byte);
+}
+
+}  // namespace quorvan

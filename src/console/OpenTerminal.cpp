@@ -1,0 +1,21 @@
+// The back end for this process: the real terminal when both standard input
+// and standard output are terminals, the plain stream otherwise.
+
+#include <unistd.h>
+
+#include <csignal>
+
+#include "console/SignalWatch.h"
+#include "console/StreamTerminal.h"
+#include "console/Terminal.h"
+
+namespace quorvan {
+
+std::unique_ptr<Terminal> openTerminal() {
+    // A reader that goes away must not kill the run; output is then dropped.
+    std::signal(SIGPIPE, SIG_IGN);
+    signalWatch::watchTermination();
+    return std::make_unique<StreamTerminal>(STDIN_FILENO, STDOUT_FILENO);
+}
+
+}  // namespace quorvan

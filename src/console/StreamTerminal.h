@@ -1,0 +1,55 @@
+#pragma once
+// The plain stream, for runs whose standard input or output is not a
+// terminal: keys are the bytes of the input, and the output is a transcript
+// of the running text in UTF-8 rather than a drawn screen. Every key of the
+// input counts as typed when the program next asks for one, so a walkthrough
+// gives the same transcript on every run.
+
+#include <array>
+#include <string>
+
+#include "console/Terminal.h"
+
+namespace quorvan {
+
+class StreamTerminal : public Terminal {
+public:
+    // Reads keys from input and writes the transcript to output; the
+    // descriptors stay open and belong to the caller.
+    StreamTerminal(int input, int output);
+    ~StreamTerminal() override;
+    StreamTerminal(const StreamTerminal&) = delete;
+    StreamTerminal& operator=(const StreamTerminal&) = delete;
+
+    int columns() override { return 80; }
+    void present(const Screen&) override {}
+    // Waits in either case: a script's keys are all typed ahead.
+    std::optional<Key> readKey(bool wait) override;
+    // Nothing is dropped: the input is the player's whole script.
+    void discardTypedKeys() override {}
+    void bell() override {}
+
+    void transcriptByte(std::uint8_t byte) override;
+    void transcriptLineEnd() override;
+    void transcriptLine(std::string_view typed) override;
+    void transcriptBottomRow(std::string_view row) override;
+    void finish(const Screen& screen) override;
+
+private:
+    void fill();
+    void append(std::string_view bytes);
+    void appendBottomRow(std::string_view row);
+    void flush();
+
+    int input_;
+    int output_;
+    std::array<char, 8192> inputBuffer_{};
+    std::size_t inputNext_ = 0;
+    std::size_t inputEnd_ = 0;
+    bool afterCarriageReturn_ = false;
+    std::string outputBuffer_;
+    bool lineOpen_ = false;
+    bool outputBroken_ = false;
+};
+
+}  // namespace quorvan
