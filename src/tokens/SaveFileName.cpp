@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "support/RuntimeFailure.h"
+#include "tokens/TokenLocations.h"
+
 namespace quorvan {
 namespace {
 
@@ -28,7 +31,11 @@ std::filesystem::path caseVariant(const std::filesystem::path& path) {
 
 }  // namespace
 
+// A zero byte cannot be part of a file name: the system would cut the name there.
 std::filesystem::path saveFileName(const std::filesystem::path& directory, const std::string& typed) {
+    if (typed.find('\0') != std::string::npos) {
+        raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::SAVE_FILE_NAME);
+    }
     const std::string name = typed.find('.') == std::string::npos ? typed + ".SAV" : typed;
     const std::filesystem::path path = directory / name;
     std::error_code error;

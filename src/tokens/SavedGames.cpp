@@ -2,11 +2,17 @@
 // replaces the file only once it is completely written; a restore reads and
 // checks the whole file before it changes anything, and closes it either way.
 
+#include <cerrno>
+#include <system_error>
+
 #include "database/DataFile.h"
+#include "support/FileErrors.h"
+#include "support/RuntimeFailure.h"
 #include "tokens/AtomicFileWriter.h"
 #include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
 #include "tokens/SaveFileName.h"
+#include "tokens/TokenLocations.h"
 
 namespace quorvan {
 
@@ -28,9 +34,15 @@ auto ProgramRunner::restoreGame() -> Step {
         console_.printText("No Load file given. Restore not done.", true);
         return Step::FOLD;
     }
+    const std::filesystem::path path = saveFileName(directory_, name);
+    // A directory opens for reading but holds no items: refuse it by its name.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        raiseFailure(openFailureNumber(EISDIR, path), savedGameLocation::RESTORE_OPEN);
+    }
     SavedGame game;
     {
-        DataFile file = DataFile::open(saveFileName(directory_, name));
+        DataFile file = DataFile::open(path);
         game = readSavedGame(file, world_.objectEnd);
     }
     restoreSavedGame(world_, game);

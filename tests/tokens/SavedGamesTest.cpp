@@ -291,6 +291,11 @@ TEST(SaveGame, RefusedNamesFailWithTheOpenFailures) {
         EXPECT_EQ(bed.failureOf({SAVE}), failure);
     }
     EXPECT_EQ(filesIn(bed.directory.path()), (std::set<std::string>{"FOLDER.SAV", "TEST.REF"}));
+
+    const std::string before = gameState(bed.world);
+    bed.terminal.type("FOLDER\r");
+    EXPECT_EQ(bed.failureOf({RESTORE}), 64);
+    EXPECT_EQ(gameState(bed.world), before);
 }
 
 TEST(SaveGame, AFileWithoutWritePermissionStaysAsItWas) {
