@@ -50,37 +50,43 @@ std::string StatusLine::exitLetters(int room) const {
     return letters;
 }
 
-void StatusLine::draw() {
+// Everything is read before the cursor moves: a room the adventure lacks
+// fails here and leaves the cursor where the running text stands.
+StatusLine::Fields StatusLine::fields() const {
     const int room = world_.currentRoom;
     std::string name(world_.statusName(room));
     name.resize(NAME_LENGTH, ' ');
-    const std::string exits = exitLetters(room);
+    return Fields{name, exitLetters(room), world_.load, world_.counters[0], world_.score};
+}
+
+void StatusLine::show() {
+    const Fields values = fields();
+    const int row = console_.cursorRow();
+    const int column = console_.cursorColumn();
+    console_.locate(25, 1, false);
     if (console_.width() >= FULL_WIDTH) {
-        drawFull(name, exits);
+        drawFull(values);
     } else {
-        drawCompact(name, exits);
+        drawCompact(values);
     }
+    console_.locate(row, column, true);
 }
 
-void StatusLine::drawFull(std::string name, const std::string& exits) {
-    const std::int32_t load = world_.load;
-    const std::int32_t moves = world_.counters[0];
-    const std::int32_t score = world_.score;
+void StatusLine::drawFull(const Fields& f) {
     const int rest = static_cast<int>(LOCATION_LABEL.size()) + EXITS_LENGTH + NUMBERS_LITERALS +
-                     formattedLength(load, 2) + formattedLength(moves, 4) + formattedLength(score, 3);
-    name = fittedName(name, std::min(NAME_LENGTH, console_.width() - rest));
+                     formattedLength(f.load, 2) + formattedLength(f.moves, 4) + formattedLength(f.score, 3);
+    const std::string name = fittedName(f.name, std::min(NAME_LENGTH, console_.width() - rest));
     console_.printText(std::string(LOCATION_LABEL) + name);
-    console_.printFormatted(EXITS_FORMAT, {std::string_view(exits)});
-    console_.printFormatted(NUMBERS_FORMAT, {load, std::string_view("%"), moves, score});
+    console_.printFormatted(EXITS_FORMAT, {std::string_view(f.exits)});
+    console_.printFormatted(NUMBERS_FORMAT, {f.load, std::string_view("%"), f.moves, f.score});
 }
 
-void StatusLine::drawCompact(std::string name, const std::string& exits) {
-    const std::int32_t score = world_.score;
-    const int rest = EXITS_LENGTH + SCORE_LITERALS + formattedLength(score, 3);
-    name = fittedName(name, std::min(COMPACT_NAME_LENGTH, console_.width() - rest));
+void StatusLine::drawCompact(const Fields& f) {
+    const int rest = EXITS_LENGTH + SCORE_LITERALS + formattedLength(f.score, 3);
+    const std::string name = fittedName(f.name, std::min(COMPACT_NAME_LENGTH, console_.width() - rest));
     console_.printText(name);
-    console_.printFormatted(EXITS_FORMAT, {std::string_view(exits)});
-    console_.printFormatted(SCORE_FORMAT, {score});
+    console_.printFormatted(EXITS_FORMAT, {std::string_view(f.exits)});
+    console_.printFormatted(SCORE_FORMAT, {f.score});
 }
 
 }  // namespace quorvan

@@ -20,9 +20,9 @@ public:
 
     StatusLine(const World& world, Console& console);
 
-    // Prints the line from the cursor, which the caller has put on row 25,
-    // column 1. Prints no line end.
-    void draw();
+    // Draws the line on row 25 with the cursor hidden, then puts the cursor
+    // back where it was and shows it.
+    void show();
 
     // The exit letters of a room, in the order N S E W U D.
     std::string exitLetters(int room) const;
@@ -31,8 +31,15 @@ public:
     static int formattedLength(std::int32_t value, int width);
 
 private:
-    void drawFull(std::string name, const std::string& exits);
-    void drawCompact(std::string name, const std::string& exits);
+    struct Fields {
+        std::string name;  // the whole name field
+        std::string exits;
+        std::int32_t load, moves, score;
+    };
+
+    Fields fields() const;
+    void drawFull(const Fields& fields);
+    void drawCompact(const Fields& fields);
 
     const World& world_;
     Console& console_;

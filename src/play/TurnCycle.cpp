@@ -94,13 +94,7 @@ CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
     return CommandOutcome::TURN;
 }
 
-void TurnCycle::showStatusLine() {
-    const int row = console_.cursorRow();
-    const int column = console_.cursorColumn();
-    console_.locate(25, 1, false);
-    statusLine_.draw();
-    console_.locate(row, column, true);
-}
+void TurnCycle::showStatusLine() { statusLine_.show(); }
 
 std::string TurnCycle::readCommand() {
     for (;;) {

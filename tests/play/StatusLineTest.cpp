@@ -6,6 +6,7 @@
 
 #include "PlayFixture.h"
 #include "play/StatusLine.h"
+#include "support/RuntimeFailure.h"
 
 namespace quorvan::testing {
 namespace {
@@ -113,6 +114,16 @@ TEST(StatusLine, CursorAfterAFullRowComesBackAtTheNextRow) {
     game.turnCycle.showStatusLine();
     EXPECT_EQ(game.console.cursorRow(), 2);
     EXPECT_EQ(game.console.cursorColumn(), 1);
+}
+
+TEST(StatusLine, RoomTheAdventureLacksFailsWithTheCursorInPlace) {
+    PlayGame game;
+    game.console.printText("text");
+    game.world.currentRoom = 9;
+    EXPECT_THROW(game.turnCycle.showStatusLine(), RuntimeFailure);
+    EXPECT_EQ(game.console.cursorRow(), 1);
+    EXPECT_EQ(game.console.cursorColumn(), 5);
+    EXPECT_TRUE(game.console.screen().cursorVisible);
 }
 
 TEST(StatusLine, FormattedLengths) {
