@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "console/CursesTerminal.h"
 #include "console/SignalWatch.h"
 #include "console/StreamTerminal.h"
 #include "console/Terminal.h"
@@ -12,6 +13,7 @@
 namespace quorvan {
 
 std::unique_ptr<Terminal> openTerminal() {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return std::make_unique<CursesTerminal>();
     // A reader that goes away must not kill the run; output is then dropped.
     std::signal(SIGPIPE, SIG_IGN);
     signalWatch::watchTermination();

@@ -1,0 +1,138 @@
+#include "console/CursesKeys.h"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "console/CodePage437.h"
+
+namespace quorvan::cursesKeys {
+
+namespace {
+
+struct ModifiedKey {
+    const char* terminfoName;
+    std::uint8_t scan;
+    std::array<const char*, 2> usualSequences;  // for terminals whose description lacks the name
+    int code = 0;
+};
+
+std::array<ModifiedKey, 4> modifiedKeys = {{
+    {"kLFT5", keys::SCAN_CTRL_LEFT, {"\033[1;5D", "\033Od"}},
+    {"kRIT5", keys::SCAN_CTRL_RIGHT, {"\033[1;5C", "\033Oc"}},
+    {"kEND5", keys::SCAN_CTRL_END, {"\033[1;5F", "\033[8^"}},
+    {"kHOM5", 119, {"\033[1;5H", "\033[7^"}},
+}};
+
+bool isString(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1));
+}
+
+// The key code ncurses gives for the terminfo name, 0 if none.
+int codeOfName(const char* name) {
+    char* sequence = tigetstr(name);
+    if (isString(sequence)) {
+        const int code = key_defined(sequence);
+        if (code > 0) return code;
+    }
+    for (int code = KEY_MAX; code < KEY_MAX + 2048; ++code) {
+        const char* known = keyname(code);
+        if (known != nullptr && std::strcmp(known, name) == 0) return code;
+    }
+    return 0;
+}
+
+// Teaches ncurses the usual sequences of a key under a code of our own.
+int defineUsual(const ModifiedKey& key, int code) {
+    for (const char* sequence : key.usualSequences) {
+        const int existing = key_defined(sequence);
+        if (existing > 0) return existing;
+        if (existing == 0) define_key(sequence, code);
+    }
+    return code;
+}
+
+constexpr std::string_view ALT_LETTER_ROWS[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+constexpr std::uint8_t ALT_ROW_START[] = {16, 30, 44};
+
+}  // namespace
+
+void learnModifiedKeys() {
+    int ownCode = KEY_MAX + 3000;
+    for (ModifiedKey& key : modifiedKeys) {
+        key.code = codeOfName(key.terminfoName);
+        if (key.code == 0) key.code = defineUsual(key, ++ownCode);
+    }
+}
+
+std::optional<Key> functionKey(int code) {
+    if (code >= KEY_F(1) && code <= KEY_F(10)) return Key::extended(static_cast<std::uint8_t>(keys::SCAN_F1 + code - KEY_F(1)));
+    if (code == KEY_F(11)) return Key::extended(keys::SCAN_F11);
+    if (code == KEY_F(12)) return Key::extended(keys::SCAN_F12);
+    for (const ModifiedKey& key : modifiedKeys) {
+        if (key.code != 0 && code == key.code) return Key::extended(key.scan);
+    }
+    switch (code) {
+    case KEY_LEFT: return Key::extended(keys::SCAN_LEFT);
+    case KEY_RIGHT: return Key::extended(keys::SCAN_RIGHT);
+    case KEY_UP: return Key::extended(keys::SCAN_UP);
+    case KEY_DOWN: return Key::extended(keys::SCAN_DOWN);
+    case KEY_HOME: case KEY_A1: return Key::extended(keys::SCAN_HOME);
+    case KEY_END: case KEY_C1: return Key::extended(keys::SCAN_END);
+    case KEY_PPAGE: case KEY_A3: return Key::extended(keys::SCAN_PAGE_UP);
+    case KEY_NPAGE: case KEY_C3: return Key::extended(keys::SCAN_PAGE_DOWN);
+    case KEY_B2: return Key::extended(76);
+    case KEY_IC: return Key::extended(keys::SCAN_INSERT);
+    case KEY_DC: return Key::extended(keys::SCAN_DELETE);
+    case KEY_BTAB: return Key::extended(15);
+    case KEY_BACKSPACE: return Key::character(keys::BACKSPACE);
+    case KEY_ENTER: return Key::character(keys::ENTER);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Key> characterKey(unsigned long character) {
+    if (character == 127) return Key::character(keys::BACKSPACE);
+    if (character == 0) return std::nullopt;  // would read as Ctrl+Break
+    if (character < 128) return Key::character(static_cast<std::uint8_t>(character));
+    for (int byte = 1; byte < 255; ++byte) {
+        if (codePage437Symbol(static_cast<std::uint8_t>(byte)) == character) {
+            return Key::character(static_cast<std::uint8_t>(byte));
+        }
+    }
+    return std::nullopt;
+}
+
+Key altKey(unsigned long character) {
+    const unsigned long lower = character >= 'A' && character <= 'Z' ? character + 32 : character;
+    for (std::size_t row = 0; row < std::size(ALT_LETTER_ROWS); ++row) {
+        const std::size_t at = ALT_LETTER_ROWS[row].find(static_cast<char>(lower));
+        if (lower < 128 && at != std::string_view::npos) {
+            return Key::extended(static_cast<std::uint8_t>(ALT_ROW_START[row] + at));
+        }
+    }
+    constexpr std::string_view DIGIT_ROW = "1234567890-=";
+    const std::size_t digit = lower < 128 ? DIGIT_ROW.find(static_cast<char>(lower)) : std::string_view::npos;
+    if (digit != std::string_view::npos) return Key::extended(static_cast<std::uint8_t>(120 + digit));
+    switch (lower) {
+    case '[': return Key::extended(26);
+    case ']': return Key::extended(27);
+    case ';': return Key::extended(39);
+    case '\'': return Key::extended(40);
+    case '`': return Key::extended(41);
+    case '\\': return Key::extended(43);
+    case ',': return Key::extended(51);
+    case '.': return Key::extended(52);
+    case '/': return Key::extended(53);
+    case 13: return Key::extended(28);
+    case 8: case 127: return Key::extended(14);
+    case 9: return Key::extended(165);
+    default: return Key::extended(1);
+    }
+}
+
+}  // namespace quorvan::cursesKeys

@@ -1,0 +1,26 @@
+#pragma once
+// Translation of the keys ncurses reports into PC keys: character codes,
+// and scan codes for the keys that give none.
+
+#include <optional>
+
+#include "console/Key.h"
+
+namespace quorvan::cursesKeys {
+
+// Finds the codes of Ctrl+Left, Ctrl+Right, Ctrl+End and Ctrl+Home through
+// their terminfo names; call once after initscr.
+void learnModifiedKeys();
+
+// The PC key for an ncurses function-key code (KEY_LEFT, KEY_F(1), ...),
+// nullopt for codes without one.
+std::optional<Key> functionKey(int code);
+
+// The PC key for a typed character (Unicode), nullopt when code page 437
+// has no byte for it.
+std::optional<Key> characterKey(unsigned long character);
+
+// Alt and the key of character c.
+Key altKey(unsigned long character);
+
+}  // namespace quorvan::cursesKeys

@@ -1,0 +1,312 @@
+#include "console/CursesTerminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "console/CodePage437.h"
+#include "console/CursesKeys.h"
+#include "console/SignalWatch.h"
+#include "support/ProgramEnd.h"
+
+namespace quorvan {
+
+namespace {
+
+// The attribute macros of curses are written with C casts.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+const attr_t BOLD = A_BOLD;
+const attr_t BLINK = A_BLINK;
+const attr_t REVERSE = A_REVERSE;
+const attr_t NORMAL = A_NORMAL;
+#pragma GCC diagnostic pop
+
+// PC colour numbers in curses order (the PC has blue where curses has red).
+constexpr short CURSES_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+constexpr int MODEL_ROWS = Screen::ROWS;
+
+bool localeShowsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+bool hasAlternateScreen() {
+    const char* enter = tigetstr("smcup");
+    return enter != nullptr && enter != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1)) && *enter != 0;
+}
+
+int lastTextRow(const Screen& screen) {
+    for (int row = MODEL_ROWS; row >= 1; --row) {
+        for (int column = 1; column <= screen.width; ++column) {
+            const std::uint8_t byte = screen.at(row, column).byte;
+            if (byte != ' ' && byte != 0 && byte != 255) return row;
+        }
+    }
+    return 0;
+}
+
+void writeAll(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+    // Our handlers go in first, so ncurses leaves these signals to us.
+    signalWatch::watchTermination();
+    signalWatch::watchResize();
+    std::setlocale(LC_ALL, "");
+    unicode_ = localeShowsUtf8();
+    initscr();
+    raw();  // Ctrl+C arrives as a key, not as a signal
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(25);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    if (has_colors() && start_color() == OK) {
+        colour_ = true;
+        use_default_colors();
+        brightColours_ = COLORS >= 16;
+    }
+    cursesKeys::learnModifiedKeys();
+    clear();
+}
+
+CursesTerminal::~CursesTerminal() {
+    if (!finished_) restore(model_);
+}
+
+int CursesTerminal::columns() { return COLS; }
+
+// 7 on 0 is the terminal's own colours; other pairs are made when first used.
+short CursesTerminal::pairFor(std::uint8_t foreground, std::uint8_t background) {
+    const int fg = foreground & 15;
+    const int bg = background & 7;
+    if (!colour_ || (fg == 7 && bg == 0)) return 0;
+    short& pair = pairs_[static_cast<std::size_t>(fg * 8 + bg)];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+        const short base = CURSES_COLOUR[fg & 7];
+        const short front = fg >= 8 && brightColours_ ? static_cast<short>(base + 8) : (fg == 7 ? short{-1} : base);
+        const short back = bg == 0 ? short{-1} : CURSES_COLOUR[bg];
+        if (init_pair(nextPair_, front, back) == OK) pair = nextPair_++;
+    }
+    return pair;
+}
+
+void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
+    attr_t attributes = NORMAL;
+    if (cell.foreground >= 16) attributes |= BLINK;
+    if ((cell.foreground & 15) >= 8 && !brightColours_) attributes |= BOLD;
+    if (!colour_ && cell.background != 0) attributes |= REVERSE;
+    const short pair = pairFor(cell.foreground, cell.background);
+    wchar_t text[2] = {L' ', L'\0'};
+    if (unicode_) {
+        text[0] = static_cast<wchar_t>(codePage437Symbol(cell.byte));
+    } else {
+        text[0] = static_cast<wchar_t>(codePage437Ascii(cell.byte));
+    }
+    cchar_t symbol{};
+    setcchar(&symbol, text, attributes, pair, nullptr);
+    mvwadd_wch(stdscr, row - 1, column - 1, &symbol);
+}
+
+void CursesTerminal::showNotice(Size size) {
+    if (noticeShown_ && noticeSize_ == size) return;
+    char text[160];
+    std::snprintf(text, sizeof text, "quorvan needs a terminal of %d x %d; this one is %d x %d", model_.width,
+                  MODEL_ROWS, size.columns, size.rows);
+    erase();
+    mvaddnstr(0, 0, text, size.columns);
+    curs_set(0);
+    cursorVisibility_ = 0;
+    refresh();
+    noticeShown_ = true;
+    noticeSize_ = size;
+    shownValid_ = false;
+}
+
+// Sends the cells that differ from what the terminal shows, then the cursor.
+void CursesTerminal::draw() {
+    const Size size{LINES, COLS};
+    if (size.rows < MODEL_ROWS || size.columns < model_.width) {
+        showNotice(size);
+        return;
+    }
+    if (noticeShown_ || !shownValid_) {
+        clear();
+        noticeShown_ = false;
+    }
+    for (int row = 1; row <= MODEL_ROWS; ++row) {
+        for (int column = 1; column <= model_.width; ++column) {
+            const Cell& cell = model_.at(row, column);
+            if (shownValid_ && shown_.at(row, column) == cell && shown_.width == model_.width) continue;
+            drawCell(row, column, cell);
+            shown_.at(row, column) = cell;
+        }
+    }
+    shown_.width = model_.width;
+    shownValid_ = true;
+    const int visibility = model_.cursorVisible ? 1 : 0;
+    if (visibility != cursorVisibility_) {
+        curs_set(visibility);
+        cursorVisibility_ = visibility;
+    }
+    // Past a full row the cursor waits in the row's last column.
+    wmove(stdscr, model_.row - 1, std::min(model_.column, model_.width) - 1);
+    refresh();
+}
+
+void CursesTerminal::present(const Screen& screen) {
+    model_ = screen;
+    draw();
+}
+
+void CursesTerminal::takeResize() {
+    if (!signalWatch::takeResize()) return;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    shownValid_ = false;
+    noticeShown_ = false;
+    draw();
+}
+
+// Moves every key ncurses has into the queue. Esc with a character right
+// behind it is an Alt combination.
+void CursesTerminal::collectKeys() {
+    for (;;) {
+        wint_t character = 0;
+        const int kind = wget_wch(stdscr, &character);
+        if (kind == ERR) return;
+        if (kind == KEY_CODE_YES) {
+            if (character == KEY_RESIZE) {
+                shownValid_ = false;
+                draw();
+            } else if (const auto key = cursesKeys::functionKey(static_cast<int>(character))) {
+                keys_.push_back(*key);
+            }
+            continue;
+        }
+        if (character == keys::ESC) {
+            wint_t next = 0;
+            const int nextKind = wget_wch(stdscr, &next);
+            if (nextKind == OK && next != keys::ESC) {
+                keys_.push_back(cursesKeys::altKey(next));
+                continue;
+            }
+            keys_.push_back(Key::character(keys::ESC));
+            if (nextKind == OK) keys_.push_back(Key::character(keys::ESC));
+            if (nextKind == KEY_CODE_YES) {
+                if (const auto key = cursesKeys::functionKey(static_cast<int>(next))) keys_.push_back(*key);
+            }
+            continue;
+        }
+        if (const auto key = cursesKeys::characterKey(character)) keys_.push_back(*key);
+    }
+}
+
+// Blocks until input, a signal or a resize comes; false when the input has
+// gone (the terminal was closed).
+bool CursesTerminal::waitForInput() {
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWatch::wakeDescriptor(), POLLIN, 0}};
+    const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
+    if (poll(waits, count, -1) < 0) return errno == EINTR;
+    if (count == 2 && waits[1].revents != 0) signalWatch::drainWake();
+    if ((waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (waits[0].revents & POLLIN) == 0) return false;
+    return true;
+}
+
+std::optional<Key> CursesTerminal::readKey(bool wait) {
+    int idle = 0;
+    for (;;) {
+        if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
+        takeResize();
+        if (keys_.empty()) collectKeys();
+        if (!keys_.empty()) {
+            const Key key = keys_.front();
+            keys_.pop_front();
+            return key;
+        }
+        if (!wait) return std::nullopt;
+        // Input that keeps being ready yet gives nothing is a closed terminal.
+        if (!waitForInput() || ++idle > 1000) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+    }
+}
+
+void CursesTerminal::discardTypedKeys() {
+    keys_.clear();
+    flushinp();
+    collectKeys();
+    keys_.clear();
+}
+
+void CursesTerminal::bell() { beep(); }
+
+void CursesTerminal::finish(const Screen& screen) {
+    if (finished_) return;
+    restore(screen);
+}
+
+// Gives the terminal back. With an alternate screen, ending curses brings the
+// shell's screen back, so the game's last screen is written out again on
+// the normal one; otherwise it is still there and only the cursor moves.
+void CursesTerminal::restore(const Screen& screen) {
+    finished_ = true;
+    model_ = screen;
+    const int lastRow = lastTextRow(screen);
+    const bool alternate = hasAlternateScreen();
+    if (!alternate) {
+        draw();
+        wmove(stdscr, std::min(lastRow, LINES - 1), 0);
+        refresh();
+    }
+    curs_set(1);
+    endwin();
+    std::string text;
+    if (alternate) {
+        for (int row = 1; row <= lastRow; ++row) {
+            std::string line;
+            for (int column = 1; column <= screen.width; ++column) {
+                const std::uint8_t byte = screen.at(row, column).byte;
+                if (unicode_) {
+                    line += codePage437Utf8(byte);
+                } else {
+                    line.push_back(codePage437Ascii(byte));
+                }
+            }
+            line.erase(line.find_last_not_of(' ') + 1);
+            text += line;
+            text += '\n';
+        }
+    } else if (const char* address = tigetstr("cup"); address != nullptr &&
+                                                        address != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) {
+        text = tiparm(address, std::min(lastRow, LINES - 1), 0);
+    }
+    writeAll(text);
+}
+
+}  // namespace quorvan
