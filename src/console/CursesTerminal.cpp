@@ -155,6 +155,7 @@ void CursesTerminal::draw() {
         showNotice(size);
         return;
     }
+    if (shown_.width != model_.width) shownValid_ = false;  // a narrower screen leaves old columns behind
     if (noticeShown_ || !shownValid_) {
         clear();
         noticeShown_ = false;
@@ -162,7 +163,7 @@ void CursesTerminal::draw() {
     for (int row = 1; row <= MODEL_ROWS; ++row) {
         for (int column = 1; column <= model_.width; ++column) {
             const Cell& cell = model_.at(row, column);
-            if (shownValid_ && shown_.at(row, column) == cell && shown_.width == model_.width) continue;
+            if (shownValid_ && shown_.at(row, column) == cell) continue;
             drawCell(row, column, cell);
             shown_.at(row, column) = cell;
         }
@@ -230,18 +231,19 @@ void CursesTerminal::collectKeys() {
 }
 
 // Blocks until input, a signal or a resize comes; false when the input has
-// gone (the terminal was closed).
+// gone (the terminal was closed): it is then readable with nothing to read.
 bool CursesTerminal::waitForInput() {
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWatch::wakeDescriptor(), POLLIN, 0}};
     const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
     if (poll(waits, count, -1) < 0) return errno == EINTR;
     if (count == 2 && waits[1].revents != 0) signalWatch::drainWake();
-    if ((waits[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (waits[0].revents & POLLIN) == 0) return false;
-    return true;
+    if (waits[0].revents == 0) return true;
+    int waiting = 0;
+    if ((waits[0].revents & POLLIN) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) return true;
+    return false;
 }
 
 std::optional<Key> CursesTerminal::readKey(bool wait) {
-    int idle = 0;
     for (;;) {
         if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
         takeResize();
@@ -252,8 +254,7 @@ std::optional<Key> CursesTerminal::readKey(bool wait) {
             return key;
         }
         if (!wait) return std::nullopt;
-        // Input that keeps being ready yet gives nothing is a closed terminal.
-        if (!waitForInput() || ++idle > 1000) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+        if (!waitForInput()) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
     }
 }
 
