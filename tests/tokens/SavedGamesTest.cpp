@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -250,11 +249,12 @@ TEST(RestoreGame, ALargerObjectTableRestoresTheFirstEntries) {
 }
 
 // Runs a save in a child process under a file-size limit of 100 bytes, so that
-// the write fails part-way; the child reports the failure number.
+// the write fails part-way; the child reports the failure number. The signal
+// the limit raises is left at its default, which would end the child: the
+// save itself must keep it from doing so.
 int saveUnderFileSizeLimit(TokenTestbed& bed, const std::string& typed) {
     const pid_t child = fork();
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{100, 100};
         setrlimit(RLIMIT_FSIZE, &limit);
         bed.terminal.type(typed + "\r");
