@@ -82,18 +82,30 @@ std::optional<Key> StreamTerminal::readKey(bool) {
     }
 }
 
+// Blanks wait until something follows them on the line, so that no line
+// of the transcript ends in blanks.
 void StreamTerminal::transcriptByte(std::uint8_t byte) {
-    append(codePage437Utf8(byte));
     lineOpen_ = true;
+    const std::string_view symbol = codePage437Utf8(byte);
+    if (symbol == " ") {
+        ++pendingBlanks_;
+        return;
+    }
+    if (pendingBlanks_ > 0) {
+        outputBuffer_.append(pendingBlanks_, ' ');
+        pendingBlanks_ = 0;
+    }
+    append(symbol);
 }
 
 void StreamTerminal::transcriptLineEnd() {
+    pendingBlanks_ = 0;
     append("\n");
     lineOpen_ = false;
 }
 
 void StreamTerminal::transcriptLine(std::string_view typed) {
-    for (char c : typed) append(codePage437Utf8(static_cast<std::uint8_t>(c)));
+    for (char c : typed) transcriptByte(static_cast<std::uint8_t>(c));
     transcriptLineEnd();
 }
 

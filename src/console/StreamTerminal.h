@@ -49,6 +49,7 @@ private:
     bool afterCarriageReturn_ = false;
     std::string outputBuffer_;
     bool lineOpen_ = false;
+    std::size_t pendingBlanks_ = 0;
     bool outputBroken_ = false;
 };
 

@@ -174,6 +174,22 @@ TEST(StreamTranscript, ClearingClosesAnOpenLine) {
     EXPECT_EQ(bench.output(), "One moment please...\nIntro\nHall.\n");
 }
 
+TEST(StreamTranscript, NoLineEndsInBlanks) {
+    StreamBench bench("\r  \r");
+    Console& console = *bench.console;
+    console.printText("Adventure name ");
+    console.readLine("");
+    console.printText("Press ENTER to attempt recovery or ESC to stop run ");
+    console.readLine(">");
+    console.printText("a  b   ");
+    console.tabTo(20);
+    console.printText("c", true);
+    console.printText("\xff\x00 ", true);
+    bench.terminal->finish(console.screen());
+    EXPECT_EQ(bench.output(), "Adventure name\nPress ENTER to attempt recovery or ESC to stop run >\n"
+                              "a  b               c\n\n");
+}
+
 TEST(StreamTranscript, BreakShowsTheTypedText) {
     StreamBench bench("quit\x03");
     bench.console->printText("Prompt:", true);
