@@ -106,8 +106,8 @@ private:
     Screen screen_;
     std::uint8_t foreground_ = 7;
     std::uint8_t background_ = 0;
-    std::uint8_t border_ = 0;
-    bool colour_ = true;
+    [[maybe_unused]] std::uint8_t border_ = 0;  // a terminal has no border to colour
+    [[maybe_unused]] bool colour_ = true;       // the back ends show what colours they can
     bool keyLine_ = false;
     std::int64_t scrolls_ = 0;       // line ends that scrolled the text area
     bool bottomRun_ = false;         // text running on from row 25 (kept out of the transcript)

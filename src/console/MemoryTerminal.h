@@ -13,7 +13,8 @@ class MemoryTerminal : public Terminal {
 public:
     explicit MemoryTerminal(int columns = 80) : columns_(columns) {}
 
-    // Queues each byte as one character key ('\r' is Enter).
+    // Queues each byte as one character key ('\r' is Enter; a 0 byte reads as
+    // Ctrl+Break, the key with character 0 and scan code 0).
     void type(std::string_view characters);
     void press(Key key);
     std::size_t keysWaiting() const { return keys_.size(); }
