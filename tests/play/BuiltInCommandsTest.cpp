@@ -158,5 +158,14 @@ TEST(BuiltInCommands, RoomsAndObjectsTheAdventureLacksFailBeforeAnythingChanges)
     EXPECT_EQ(game.world.load, 5);
 }
 
+TEST(BuiltInCommands, ObjectTooShortForItsPointsFailsBeforeItMoves) {
+    // Points of 32 and an empty name are blanks, which the loader removes.
+    PlayGame game;
+    game.world.objects[mill::LAMP] = std::string("\x01\x01\x05", 3);
+    EXPECT_THROW(game.enter("take lamp"), RuntimeFailure);
+    EXPECT_EQ(game.world.location(mill::LAMP), mill::OLD_MILL);
+    EXPECT_EQ(game.world.load, 5);
+}
+
 }  // namespace
 }  // namespace quorvan::testing
