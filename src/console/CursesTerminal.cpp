@@ -215,6 +215,7 @@ void CursesTerminal::collectKeys() {
         if (character == keys::ESC) {
             wint_t next = 0;
             const int nextKind = wget_wch(stdscr, &next);
+            if (nextKind == OK && (next == '[' || next == 'O') && skipUnknownSequence(next)) continue;
             if (nextKind == OK && next != keys::ESC) {
                 keys_.push_back(cursesKeys::altKey(next));
                 continue;
@@ -228,6 +229,20 @@ void CursesTerminal::collectKeys() {
         }
         if (const auto key = cursesKeys::characterKey(character)) keys_.push_back(*key);
     }
+}
+
+// A key sequence the terminal description does not know (Shift+Up, say)
+// arrives as Esc and its characters; it is dropped whole rather than typed.
+// False when only the introducer came, which is then Alt with that key.
+bool CursesTerminal::skipUnknownSequence(wint_t introducer) {
+    wint_t c = 0;
+    if (wget_wch(stdscr, &c) != OK) return false;
+    if (introducer == 'O') return true;  // Esc O and one character
+    while (c >= 0x20 && c <= 0x3F) {      // parameters and intermediates
+        if (wget_wch(stdscr, &c) != OK) return true;
+    }
+    if (c < 0x40 || c > 0x7E) unget_wch(static_cast<wchar_t>(c));  // not a final byte: keep it
+    return true;
 }
 
 // Blocks until input, a signal or a resize comes; false when the input has

@@ -4,6 +4,7 @@
 // 437 symbols, and only cells that changed are sent.
 
 #include <array>
+#include <cwchar>
 #include <deque>
 #include <string>
 
@@ -42,6 +43,7 @@ private:
     short pairFor(std::uint8_t foreground, std::uint8_t background);
     void takeResize();
     void collectKeys();
+    bool skipUnknownSequence(std::wint_t introducer);
     bool waitForInput();
     void restore(const Screen& screen);
 
