@@ -29,7 +29,7 @@ Console::EchoPlace Console::echoPlace(const Echo& echo, std::size_t index, bool 
 
 void Console::ensureEchoRow(Echo& echo, std::size_t rowIndex) {
     while (echo.rows.size() <= rowIndex) {
-        screen_.row = echoRow(echo, echo.rows.size() - 1);
+        screen_.row = std::max(echoRow(echo, echo.rows.size() - 1), 1);
         lineEnd(false);
         echo.rows.push_back(screen_.row + scrolls_);
     }
