@@ -1,0 +1,247 @@
+#!/usr/bin/env bash
+# Real-terminal tests: runs the quorvan binary in tmux at 80x25 and 40x25 and
+# checks what only a real terminal shows: the title screen, code page 437
+# symbols, the line editor's special keys as the terminal sends them, the
+# error report and the fatal report, and the terminal left restored with the
+# last screen readable above the shell prompt.
+#
+# usage: run-tmux-tests.sh QUORVAN_BINARY BUILD_DIR
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 QUORVAN_BINARY BUILD_DIR" >&2
+    exit 2
+fi
+QUORVAN=$(realpath "$1")
+BUILD_DIR=$(realpath "$2")
+FIXTURE_MAKER="$BUILD_DIR/tests/make-tmux-fixture"
+
+if ! command -v tmux >/dev/null; then
+    echo "tmux is not installed (scripts/check-deps installs it)" >&2
+    exit 1
+fi
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+SOCKET="quorvan-tmux-tests-$$"
+WORK=$(mktemp -d)
+CONFIG="$WORK/tmux.conf"
+TIMEOUT=10  # seconds any one expected screen may take to appear
+
+cleanup() {
+    tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A terminal type that names the Ctrl+arrow keys, the status bar off so the
+# pane has all 25 rows, and no delay after Esc.
+TERMINAL_TYPE=tmux-256color
+infocmp "$TERMINAL_TYPE" >/dev/null 2>&1 || TERMINAL_TYPE=screen
+cat >"$CONFIG" <<EOF
+set -g default-terminal $TERMINAL_TYPE
+set -g status off
+set -g escape-time 0
+set -g history-limit 0
+EOF
+
+tmx() { tmux -L "$SOCKET" -f "$CONFIG" "$@"; }
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok - $1"; }
+fail() {
+    failed=$((failed + 1))
+    echo "not ok - $1"
+    if [ -n "${2:-}" ]; then
+        echo "--- pane $2:"
+        screen "$2" | sed 's/^/    |/'
+    fi
+}
+
+screen() { tmx capture-pane -p -t "$1"; }
+row() { screen "$1" | sed -n "${2}p"; }
+
+# Waits until the pane shows text (fixed string), at most TIMEOUT seconds.
+wait_for() {
+    local session=$1 text=$2 tries=$((TIMEOUT * 20))
+    while [ $tries -gt 0 ]; do
+        if screen "$session" | grep -qF -- "$text"; then return 0; fi
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# Waits until row n of the pane reads exactly expected.
+wait_for_row() {
+    local session=$1 n=$2 expected=$3 tries=$((TIMEOUT * 20))
+    while [ $tries -gt 0 ]; do
+        if [ "$(row "$session" "$n")" = "$expected" ]; then return 0; fi
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+check_row() {  # check_row SESSION N EXPECTED DESCRIPTION
+    if wait_for_row "$1" "$2" "$3"; then pass "$4"; else fail "$4 (row $2 should read '$3')" "$1"; fi
+}
+
+check_shows() {  # check_shows SESSION TEXT DESCRIPTION
+    if wait_for "$1" "$2"; then pass "$3"; else fail "$3 ('$2' not shown)" "$1"; fi
+}
+
+# A shell in a fresh pane of the given width, in the work directory, that
+# starts quorvan and then reports its exit status.
+start() {  # start SESSION WIDTH
+    local session=$1 width=$2
+    tmx new-session -d -s "$session" -x "$width" -y 25 -c "$WORK" \
+        "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    wait_for "$session" '$' || fail "shell prompt in $session" "$session"
+    tmx send-keys -t "$session" "clear; '$QUORVAN'; echo EXIT=\$?" Enter
+    wait_for "$session" "Adventure name"
+}
+
+stop() { tmx kill-session -t "$1" >/dev/null 2>&1; }
+
+# After the program has ended: the exit status, the shell back with its
+# prompt after the last screen, the terminal out of the alternate screen,
+# the cursor shown and the tty in its usual modes again.
+check_restored() {  # check_restored SESSION LAST_TEXT
+    local session=$1 last=$2
+    if ! wait_for "$session" "EXIT=0"; then
+        fail "$session: quorvan exits with status 0" "$session"
+        return
+    fi
+    pass "$session: quorvan exits with status 0"
+    local pane last_row exit_row
+    pane=$(screen "$session")
+    last_row=$(grep -nF -- "$last" <<<"$pane" | tail -1 | cut -d: -f1)
+    exit_row=$(grep -nF -- "EXIT=0" <<<"$pane" | tail -1 | cut -d: -f1)
+    if [ -n "$last_row" ] && [ "$exit_row" -gt "$last_row" ]; then
+        pass "$session: the last screen stays visible above the shell's output"
+    else
+        fail "$session: the last screen stays visible above the shell's output" "$session"
+    fi
+    if [ "$(tmx display -p -t "$session" '#{alternate_on}#{cursor_flag}')" = "01" ]; then
+        pass "$session: normal screen and a visible cursor again"
+    else
+        fail "$session: normal screen and a visible cursor again" "$session"
+    fi
+    tmx send-keys -t "$session" "stty -a | tr ' ;' '\n\n' | grep -xE 'icanon|echo|icrnl' | tr '\n' ' '; echo MODES" Enter
+    if wait_for "$session" "icrnl icanon echo MODES"; then
+        pass "$session: line mode and echo restored"
+    else
+        fail "$session: line mode and echo restored" "$session"
+    fi
+}
+
+TITLE_80=(
+    "QUORVAN DATABASE INTERPRETER 2.1"
+    ""
+    "Written by the quorvan developers"
+    "           console and start-up"
+    "           adventure database"
+    "           turn cycle, parser, tokens"
+    ""
+    "Reach the authors through the quorvan"
+    "project repository and its issue list:"
+    "           report the adventure name,"
+    "           the error number and line"
+    "           and the keys you typed."
+    "           Thank you for playing!"
+    ""
+    "Adventure name"
+)
+
+check_title() {  # check_title SESSION
+    local session=$1 n=1 wrong=0 line
+    for line in "${TITLE_80[@]}"; do
+        wait_for_row "$session" "$n" "$line" || wrong=1
+        n=$((n + 1))
+    done
+    if [ $wrong -eq 0 ]; then pass "$session: title screen rows 1 to 15"; else fail "$session: title screen rows 1 to 15" "$session"; fi
+    if [ "$(tmx display -p -t "$session" '#{cursor_y},#{cursor_x}')" = "14,15" ]; then
+        pass "$session: cursor after the name prompt's blank"
+    else
+        fail "$session: cursor after the name prompt's blank" "$session"
+    fi
+}
+
+# --- 80 columns: the title, the line editor's keys, symbols, play ------------
+
+test_editor_and_symbols() {
+    local s=wide
+    start $s 80
+    check_title $s
+    if [ ! -x "$FIXTURE_MAKER" ] || ! "$FIXTURE_MAKER" "$WORK"; then
+        fail "$s: the test adventure could be written"
+        stop $s
+        return
+    fi
+    tmx send-keys -t $s "SYMXOLS" Left Left Left Left B
+    check_row $s 15 "Adventure name SYMBOLS" "$s: Left, then typing overwrites"
+    tmx send-keys -t $s Home Insert ZZ
+    check_row $s 15 "Adventure name ZZSYMBOLS" "$s: Home, Ins, then typing inserts"
+    tmx send-keys -t $s Home DC DC
+    check_row $s 15 "Adventure name SYMBOLS" "$s: Del deletes at the position"
+    tmx send-keys -t $s End "Q X"
+    check_row $s 15 "Adventure name SYMBOLSQ X" "$s: End, then typing appends"
+    tmx send-keys -t $s C-Left C-End
+    check_row $s 15 "Adventure name SYMBOLSQ" "$s: Ctrl+Left to the word, Ctrl+End deletes to the end"
+    tmx send-keys -t $s BSpace C-h
+    check_row $s 15 "Adventure name SYMBOLS" "$s: Backspace (DEL or Ctrl+H) deletes before the position"
+    tmx send-keys -t $s Enter
+    check_row $s 1 "              One moment please..." "$s: the edited name opens the adventure"
+    check_row $s 2 "Symbols ☺♥♫░█ here." "$s: bytes 1, 3, 14, 176, 219 shown as their code page 437 symbols"
+    check_row $s 25 "    [Depress space bar to begin play.]" "$s: start prompt on row 25"
+    tmx send-keys -t $s x Space
+    check_shows $s "A quiet vault." "$s: the space bar begins play"
+    check_shows $s "Location:Vault" "$s: status line on row 25"
+    tmx send-keys -t $s C-c
+    check_shows $s ">*Break*" "$s: Ctrl+C at the prompt is Break"
+    check_shows $s "Hit any key to return to system" "$s: Break ends with the closing prompt"
+    tmx send-keys -t $s q
+    check_restored $s "Hit any key to return to system"
+    stop $s
+}
+
+test_missing_file_80() {
+    local s=report80
+    start $s 80
+    tmx send-keys -t $s "NOSUCH" Enter
+    check_row $s 17 "<*** ERROR 53 has occured in line 250 ***>" "$s: report of the missing data file"
+    check_row $s 19 "Press ENTER to attempt recovery or ESC to stop run" "$s: recovery prompt"
+    tmx send-keys -t $s Enter
+    check_shows $s "<*** ERROR 5 has occured in line" "$s: Enter resumes into the empty world and fails again"
+    tmx send-keys -t $s Escape
+    check_shows $s "Illegal function call in" "$s: Esc gives the fatal report"
+    check_shows $s "Hit any key to return to system" "$s: fatal report ends with the closing prompt"
+    tmx send-keys -t $s Enter
+    check_restored $s "Hit any key to return to system"
+    stop $s
+}
+
+# --- 40 columns ----------------------------------------------------------------
+
+test_forty_columns() {
+    local s=narrow
+    start $s 40
+    check_title $s
+    tmx send-keys -t $s "NOSUCH" Enter
+    check_row $s 17 "<*** ERROR 53 has occured in line 250" "$s: report items wrap at 40 columns"
+    check_row $s 18 "***>" "$s: the last item starts the next row"
+    check_row $s 20 "Press ENTER to attempt recovery or ESC t" "$s: the prompt is broken at the edge"
+    tmx send-keys -t $s Escape
+    check_shows $s "File not found in 250" "$s: Esc at once gives the fatal report"
+    tmx send-keys -t $s Space
+    check_restored $s "Hit any key to return to system"
+    stop $s
+}
+
+test_editor_and_symbols
+test_missing_file_80
+test_forty_columns
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
