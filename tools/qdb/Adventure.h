@@ -1,0 +1,145 @@
+#pragma once
+// An adventure as its source declares it: names not yet numbered, texts not
+// yet laid out. SourceParser fills it; Builder turns it into an Image.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Tokens.h"
+#include "support/Bytes.h"
+#include "support/Int16.h"
+
+namespace quorvan::qdb {
+
+// A reference in the source: a name, a number with the meaning of its kind
+// (checked against what exists), or a raw byte written as =N (not checked).
+struct Ref {
+    enum class Kind { NAME, NUMBER, RAW };
+    Kind kind = Kind::NAME;
+    std::string name;  // lower case for names; a vocabulary word keeps its case here
+    int value = 0;
+    int line = 0;
+    std::string spelling() const;  // as the source wrote it, for messages
+};
+
+// A text: strings (joined for rooms and messages; one or more records each
+// for objects), or a raw pointer written as @N.
+struct TextDecl {
+    bool given = false;
+    std::optional<int> rawPointer;
+    std::vector<Bytes> pieces;
+    int line = 0;
+};
+
+struct RoomDecl {
+    std::string name;
+    Bytes display;
+    std::array<std::optional<Ref>, 6> exits;  // N S E W U D
+    TextDecl text;
+    int line = 0;
+};
+
+struct ObjectDecl {
+    std::string name;
+    Bytes display;
+    std::optional<Ref> at;
+    std::optional<Ref> home;
+    int weight = 0;
+    int points = 0;
+    int weightLine = 0;
+    int pointsLine = 0;
+    TextDecl text;
+    int line = 0;
+};
+
+struct MessageDecl {
+    std::string name;
+    TextDecl text;
+    int line = 0;
+};
+
+struct NumberedName {  // counters and flags
+    std::string name;
+    std::optional<int> number;
+    int line = 0;
+};
+
+struct VerbDecl {
+    std::vector<std::string> words;  // upper case
+    std::optional<int> number;
+    std::optional<int> slot;
+    int line = 0;
+};
+
+struct NounDecl {
+    std::vector<std::string> words;  // upper case
+    std::optional<Ref> object;
+    std::optional<int> number;
+    int line = 0;
+};
+
+struct ProgramStep {
+    enum class Kind { TOKEN, BYTE };
+    Kind kind = Kind::TOKEN;
+    bool negated = false;
+    const TokenInfo* token = nullptr;
+    std::vector<Ref> args;
+    int byte = 0;
+    int line = 0;
+};
+
+struct ActionDecl {
+    Ref verb;
+    std::optional<Ref> noun;  // none: column 1
+    std::optional<int> rawPointer;
+    std::vector<ProgramStep> program;
+    int line = 0;
+};
+
+struct AutoDecl {
+    std::string label;
+    std::vector<ProgramStep> program;
+    int line = 0;
+};
+
+struct IntroDecl {
+    bool explicitItems = false;
+    std::vector<Bytes> pieces;
+    int line = 0;
+};
+
+struct RawBlock {
+    Bytes bytes;
+    int line = 0;
+};
+
+struct Adventure {
+    IntroDecl intro;
+    std::vector<VerbDecl> verbs;
+    std::vector<NounDecl> nouns;
+    std::vector<RoomDecl> rooms;
+    std::vector<ObjectDecl> objects;
+    std::vector<MessageDecl> messages;
+    std::vector<NumberedName> counters;
+    std::vector<NumberedName> flags;
+    std::vector<ActionDecl> actions;
+    std::vector<AutoDecl> autoActions;
+    std::optional<Ref> start;
+
+    // Settings for databases that qdb did not lay out itself (qdb dump
+    // writes them where the defaults would not give the same files).
+    std::optional<int> nounsPerVerb;
+    std::optional<int> actionEntries;
+    int headerReserved = 0;
+    int headerReservedPair = 0;
+    TextDecl objectEndText;
+    TextDecl roomEndText;
+    bool use26Rooms = false;
+    bool use26Objects = false;
+    bool use26Messages = false;
+    std::optional<RawBlock> verbTable, verbMap, nounTable, nounMap;
+};
+
+}  // namespace quorvan::qdb

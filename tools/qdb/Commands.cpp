@@ -1,0 +1,63 @@
+#include "Commands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Builder.h"
+#include "ImageIO.h"
+#include "SourceParser.h"
+
+namespace quorvan::qdb {
+namespace {
+
+constexpr const char* USAGE =
+    "usage: qdb build SOURCE [-o BASE]   write BASE.DAT and BASE.REF from a source\n"
+    "       qdb check NAME               report the faults of NAME.DAT and NAME.REF\n"
+    "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n";
+
+int usage(std::ostream& err) {
+    err << USAGE;
+    return EXIT_UNREADABLE;
+}
+
+// The default base of a build: the source's name without its extension, in
+// capitals, beside it (the interpreter asks for the adventure by that name).
+std::filesystem::path defaultBase(const std::filesystem::path& source) {
+    return source.parent_path() / upperCase(source.stem().string());
+}
+
+int build(const std::vector<std::string>& args, std::ostream& err) {
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == "-o")) return usage(err);
+    const std::filesystem::path source = args[1];
+    std::ifstream file(source, std::ios::binary);
+    if (!file) {
+        err << source.string() << ": cannot open\n";
+        return EXIT_UNREADABLE;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    Diagnostics diagnostics(source.string());
+    const auto image = buildSource(text.str(), diagnostics);
+    if (!image) {
+        for (const std::string& message : diagnostics.messages()) err << message << '\n';
+        return EXIT_FAULTS;
+    }
+    const std::filesystem::path base = args.size() == 4 ? std::filesystem::path(args[3]) : defaultBase(source);
+    if (const auto error = saveFiles(base, *image)) {
+        err << *error << '\n';
+        return EXIT_UNREADABLE;
+    }
+    return EXIT_OK;
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    (void)out;
+    if (args.empty()) return usage(err);
+    if (args[0] == "build") return build(args, err);
+    return usage(err);
+}
+
+}  // namespace quorvan::qdb

@@ -1,0 +1,629 @@
+#include "SourceParser.h"
+
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <map>
+
+#include "Lexer.h"
+
+namespace quorvan::qdb {
+
+std::optional<int> parseInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (start == text.size()) return std::nullopt;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + start, end, value);
+    if (stop != end || error != std::errc()) return std::nullopt;
+    return text[0] == '-' ? -value : value;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return text;
+}
+
+std::string Ref::spelling() const {
+    switch (kind) {
+        case Kind::NAME: return name;
+        case Kind::NUMBER: return std::to_string(value);
+        case Kind::RAW: return "=" + std::to_string(value);
+    }
+    return name;
+}
+
+namespace {
+
+// Walks the lexemes of a declaration's header or body.
+class Cursor {
+public:
+    Cursor(std::vector<Lexeme> lexemes, int line) : lexemes_(std::move(lexemes)), line_(line) {}
+
+    bool atEnd() const noexcept { return pos_ >= lexemes_.size(); }
+    const Lexeme* peek() const noexcept { return atEnd() ? nullptr : &lexemes_[pos_]; }
+    const Lexeme& next() { return lexemes_[pos_++]; }
+    int line() const noexcept { return atEnd() ? (lexemes_.empty() ? line_ : lexemes_.back().line) : lexemes_[pos_].line; }
+    bool peekWord(const char* word) const {
+        const Lexeme* l = peek();
+        return l && l->type == LexemeType::WORD && lowerCase(l->text) == word;
+    }
+    bool peekPunct(char c) const {
+        const Lexeme* l = peek();
+        return l && l->type == LexemeType::PUNCT && l->text[0] == c;
+    }
+    bool peekString() const {
+        const Lexeme* l = peek();
+        return l && l->type == LexemeType::STRING;
+    }
+    void skipSeparators() {
+        while (peekPunct(',') || peekPunct(':') || peekPunct(';')) ++pos_;
+    }
+
+private:
+    std::vector<Lexeme> lexemes_;
+    int line_;
+    std::size_t pos_ = 0;
+};
+
+std::string describe(const Lexeme& l) {
+    switch (l.type) {
+        case LexemeType::STRING: return "a string";
+        case LexemeType::PUNCT: return "'" + l.text + "'";
+        case LexemeType::WORD: return "'" + l.text + "'";
+    }
+    return "'" + l.text + "'";
+}
+
+struct Declaration {
+    SourceLine header;
+    std::vector<SourceLine> body;
+};
+
+class Parser {
+public:
+    Parser(Diagnostics& diagnostics) : d_(diagnostics) {}
+
+    Adventure parse(const std::vector<SourceLine>& lines) {
+        std::vector<Declaration> declarations;
+        for (const SourceLine& line : lines) {
+            if (!line.indented) {
+                declarations.push_back({line, {}});
+            } else if (declarations.empty()) {
+                d_.error(line.number, "an indented line before the first declaration");
+            } else {
+                declarations.back().body.push_back(line);
+            }
+        }
+        for (const Declaration& declaration : declarations) parseDeclaration(declaration);
+        return std::move(a_);
+    }
+
+private:
+    void parseDeclaration(const Declaration& decl) {
+        Cursor header(decl.header.lexemes, decl.header.number);
+        const Lexeme& keyword = header.next();
+        const int line = decl.header.number;
+        if (keyword.type != LexemeType::WORD) {
+            d_.error(line, "a declaration starts with a keyword, not " + describe(keyword));
+            return;
+        }
+        const std::string word = lowerCase(keyword.text);
+        using Handler = void (Parser::*)(Cursor&, const Declaration&);
+        static const std::map<std::string, Handler> handlers = {
+            {"intro", &Parser::intro},
+            {"verb", &Parser::verb},
+            {"noun", &Parser::noun},
+            {"room", &Parser::room},
+            {"object", &Parser::object},
+            {"message", &Parser::message},
+            {"counter", &Parser::counter},
+            {"flag", &Parser::flag},
+            {"start", &Parser::start},
+            {"action", &Parser::action},
+            {"auto", &Parser::autoAction},
+            {"nouns-per-verb", &Parser::nounsPerVerb},
+            {"action-entries", &Parser::actionEntries},
+            {"header-reserved", &Parser::headerReserved},
+            {"header-reserved-pair", &Parser::headerReservedPair},
+            {"object-end-text", &Parser::objectEndText},
+            {"room-end-text", &Parser::roomEndText},
+            {"use-26", &Parser::use26},
+            {"verb-table", &Parser::rawBlock},
+            {"verb-map", &Parser::rawBlock},
+            {"noun-table", &Parser::rawBlock},
+            {"noun-map", &Parser::rawBlock},
+        };
+        const auto found = handlers.find(word);
+        if (found == handlers.end()) {
+            d_.error(line, "unknown declaration '" + keyword.text +
+                               "' (known: intro, verb, noun, room, object, message, counter, flag, start, action, "
+                               "auto)");
+            return;
+        }
+        keyword_ = word;
+        pending_ = nullptr;
+        (this->*found->second)(header, decl);
+        pending_ = nullptr;
+    }
+
+    // --- pieces shared by the declarations --------------------------------
+
+    void expectEnd(Cursor& c, const char* what) {
+        if (!c.atEnd()) d_.error(c.line(), std::string("unexpected ") + describe(*c.peek()) + " after " + what);
+    }
+
+    void noBody(const Declaration& decl) {
+        if (!decl.body.empty()) {
+            d_.error(decl.body.front().number, "'" + keyword_ + "' takes no indented lines");
+        }
+    }
+
+    std::optional<std::string> name(Cursor& c, const char* what) {
+        const Lexeme* l = c.peek();
+        if (!l || l->type != LexemeType::WORD || !std::isalpha(static_cast<unsigned char>(l->text[0]))) {
+            d_.error(c.line(), std::string(what) + " needs a name that starts with a letter");
+            return std::nullopt;
+        }
+        c.next();
+        return lowerCase(l->text);
+    }
+
+    std::optional<int> integer(Cursor& c, const char* what) {
+        const Lexeme* l = c.peek();
+        std::optional<int> value;
+        if (l && l->type == LexemeType::WORD) value = parseInteger(l->text);
+        if (!value) {
+            d_.error(c.line(), std::string(what) + " needs a number");
+            return std::nullopt;
+        }
+        c.next();
+        return value;
+    }
+
+    std::optional<Ref> ref(Cursor& c, const std::string& what) {
+        const Lexeme* l = c.peek();
+        if (!l) {
+            d_.error(c.line(), what + " is missing");
+            return std::nullopt;
+        }
+        Ref r;
+        r.line = l->line;
+        if (l->type == LexemeType::PUNCT && l->text == "=") {
+            c.next();
+            const auto value = integer(c, "=");
+            if (!value) return std::nullopt;
+            if (*value < 0 || *value > 255) {
+                d_.error(r.line, "=" + std::to_string(*value) + " is no byte (0..255)");
+                return std::nullopt;
+            }
+            r.kind = Ref::Kind::RAW;
+            r.value = *value;
+            return r;
+        }
+        if (l->type != LexemeType::WORD) {
+            d_.error(l->line, what + " expected, found " + describe(*l));
+            return std::nullopt;
+        }
+        c.next();
+        if (const auto value = parseInteger(l->text)) {
+            r.kind = Ref::Kind::NUMBER;
+            r.value = *value;
+        } else {
+            r.kind = Ref::Kind::NAME;
+            r.name = lowerCase(l->text);
+        }
+        return r;
+    }
+
+    // A text: @N, or strings; later indented lines that start with a string
+    // continue it.
+    void text(Cursor& c, TextDecl& target, const char* what) {
+        target.given = true;
+        target.line = c.line();
+        if (c.peekPunct('@')) {
+            c.next();
+            const auto value = integer(c, "@");
+            if (value) target.rawPointer = *value;
+            pending_ = nullptr;
+            return;
+        }
+        if (!c.peekString()) {
+            d_.error(c.line(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
+            return;
+        }
+        while (c.peekString()) target.pieces.push_back(c.next().text);
+        pending_ = &target;
+    }
+
+    // A body line that starts with a string continues the text before it.
+    bool continuation(const SourceLine& line) {
+        if (line.lexemes.front().type != LexemeType::STRING) return false;
+        if (!pending_) {
+            d_.error(line.number, "a string here continues no text");
+            return true;
+        }
+        for (const Lexeme& l : line.lexemes) {
+            if (l.type != LexemeType::STRING) {
+                d_.error(line.number, "only strings can continue a text, not " + describe(l));
+                break;
+            }
+            pending_->pieces.push_back(l.text);
+        }
+        return true;
+    }
+
+    std::vector<Lexeme> bodyLexemes(Cursor& header, const Declaration& decl) {
+        std::vector<Lexeme> lexemes;
+        while (!header.atEnd()) lexemes.push_back(header.next());
+        for (const SourceLine& line : decl.body) lexemes.insert(lexemes.end(), line.lexemes.begin(), line.lexemes.end());
+        return lexemes;
+    }
+
+    std::vector<ProgramStep> program(Cursor c) {
+        std::vector<ProgramStep> steps;
+        for (c.skipSeparators(); !c.atEnd(); c.skipSeparators()) {
+            ProgramStep step;
+            step.line = c.line();
+            if (c.peekWord("not") || c.peekWord("else")) {
+                c.next();
+                step.negated = true;
+            }
+            const Lexeme* l = c.peek();
+            if (!l || l->type != LexemeType::WORD) {
+                d_.error(step.line, l ? "a token name expected, found " + describe(*l) : "a token name expected after not");
+                if (l) c.next();
+                continue;
+            }
+            const std::string word = lowerCase(c.next().text);
+            if (word == "byte") {
+                step.kind = ProgramStep::Kind::BYTE;
+                const auto value = integer(c, "byte");
+                if (value && (*value < 0 || *value > 255)) d_.error(step.line, "byte " + std::to_string(*value) + " is no byte (0..255)");
+                if (value) step.byte = *value;
+                if (step.negated) d_.error(step.line, "'not' cannot stand before a raw byte; write the byte with its mark");
+                steps.push_back(step);
+                continue;
+            }
+            step.token = tokenByName(word);
+            if (!step.token) {
+                d_.error(step.line, "unknown token '" + word + "'");
+                continue;
+            }
+            for (int i = 0; i < step.token->argCount; ++i) {
+                const ArgKind kind = step.token->args[static_cast<std::size_t>(i)];
+                if (kind == ArgKind::IGNORED && !c.peekPunct('=')) break;  // optional; qdb writes its own byte
+                if (c.atEnd() || c.peekPunct(',') || c.peekPunct(':') || c.peekPunct(';')) {
+                    d_.error(step.line, "'" + word + "' needs " + std::to_string(step.token->argCount) +
+                                            (step.token->argCount == 1 ? " argument (" : " arguments (") +
+                                            argList(*step.token) + ")");
+                    break;
+                }
+                if (auto r = ref(c, std::string(argKindName(kind)))) step.args.push_back(*r);
+            }
+            steps.push_back(step);
+        }
+        return steps;
+    }
+
+    static std::string argList(const TokenInfo& token) {
+        std::string list;
+        for (int i = 0; i < token.argCount; ++i) {
+            if (i > 0) list += ", ";
+            list += argKindName(token.args[static_cast<std::size_t>(i)]);
+        }
+        return list;
+    }
+
+    // --- the declarations --------------------------------------------------
+
+    void intro(Cursor& c, const Declaration& decl) {
+        a_.intro.line = decl.header.number;
+        if (c.peekWord("items")) {
+            c.next();
+            a_.intro.explicitItems = true;
+        }
+        expectEnd(c, "intro");
+        for (const SourceLine& line : decl.body) {
+            for (const Lexeme& l : line.lexemes) {
+                if (l.type != LexemeType::STRING) {
+                    d_.error(line.number, "the introduction holds only strings, not " + describe(l));
+                    break;
+                }
+                a_.intro.pieces.push_back(l.text);
+            }
+        }
+    }
+
+    std::vector<std::string> words(Cursor& c, std::initializer_list<const char*> stops) {
+        std::vector<std::string> list;
+        while (!c.atEnd()) {
+            for (const char* stop : stops) {
+                if (c.peekWord(stop)) return list;
+            }
+            const Lexeme& l = c.next();
+            if (l.type != LexemeType::WORD) {
+                d_.error(l.line, "a word expected, found " + describe(l));
+                continue;
+            }
+            list.push_back(upperCase(l.text));
+        }
+        return list;
+    }
+
+    void verb(Cursor& c, const Declaration& decl) {
+        VerbDecl v;
+        v.line = decl.header.number;
+        v.words = words(c, {"number", "slot"});
+        while (!c.atEnd()) {
+            if (c.peekWord("number")) {
+                c.next();
+                v.number = integer(c, "number");
+            } else if (c.peekWord("slot")) {
+                c.next();
+                v.slot = integer(c, "slot");
+            } else {
+                expectEnd(c, "the verb");
+                break;
+            }
+        }
+        if (v.words.empty()) d_.error(v.line, "a verb needs at least one word");
+        noBody(decl);
+        a_.verbs.push_back(std::move(v));
+    }
+
+    void noun(Cursor& c, const Declaration& decl) {
+        NounDecl n;
+        n.line = decl.header.number;
+        n.words = words(c, {"->", "number"});
+        while (!c.atEnd()) {
+            if (c.peekWord("->")) {
+                c.next();
+                n.object = ref(c, "the object after ->");
+            } else if (c.peekWord("number")) {
+                c.next();
+                n.number = integer(c, "number");
+            } else {
+                expectEnd(c, "the noun");
+                break;
+            }
+        }
+        if (n.words.empty()) d_.error(n.line, "a noun needs at least one word");
+        noBody(decl);
+        a_.nouns.push_back(std::move(n));
+    }
+
+    void room(Cursor& c, const Declaration& decl) {
+        RoomDecl r;
+        r.line = decl.header.number;
+        pending_ = nullptr;
+        if (auto n = name(c, "a room")) r.name = *n;
+        if (c.peekString()) r.display = c.next().text;
+        expectEnd(c, "the room's name");
+        static const std::map<std::string, int> directions = {
+            {"north", 0}, {"n", 0}, {"south", 1}, {"s", 1}, {"east", 2}, {"e", 2},
+            {"west", 3},  {"w", 3}, {"up", 4},    {"u", 4}, {"down", 5}, {"d", 5},
+        };
+        for (const SourceLine& line : decl.body) {
+            if (continuation(line)) continue;
+            Cursor b(line.lexemes, line.number);
+            while (!b.atEnd()) {
+                b.skipSeparators();
+                if (b.atEnd()) break;
+                const Lexeme& key = b.next();
+                const std::string k = lowerCase(key.text);
+                if (key.type == LexemeType::WORD && k == "text") {
+                    text(b, r.text, "text");
+                    expectEnd(b, "the text");
+                    break;
+                }
+                if (key.type == LexemeType::WORD && k == "exits") continue;
+                const auto found = directions.find(k);
+                if (key.type != LexemeType::WORD || found == directions.end()) {
+                    d_.error(line.number, "a room has exits (north south east west up down) and a text, not " +
+                                              describe(key));
+                    break;
+                }
+                auto& exit = r.exits[static_cast<std::size_t>(found->second)];
+                if (exit) d_.error(line.number, "the exit " + k + " is given twice");
+                exit = ref(b, "the room of the exit " + k);
+            }
+        }
+        a_.rooms.push_back(std::move(r));
+    }
+
+    void object(Cursor& c, const Declaration& decl) {
+        ObjectDecl o;
+        o.line = decl.header.number;
+        pending_ = nullptr;
+        if (auto n = name(c, "an object")) o.name = *n;
+        if (c.peekString()) o.display = c.next().text;
+        expectEnd(c, "the object's name");
+        for (const SourceLine& line : decl.body) {
+            if (continuation(line)) continue;
+            Cursor b(line.lexemes, line.number);
+            const Lexeme& key = b.next();
+            const std::string k = lowerCase(key.text);
+            if (key.type == LexemeType::WORD && k == "text") {
+                text(b, o.text, "text");
+            } else if (key.type == LexemeType::WORD && k == "at") {
+                o.at = ref(b, "the object's location");
+            } else if (key.type == LexemeType::WORD && k == "home") {
+                o.home = ref(b, "the object's home");
+            } else if (key.type == LexemeType::WORD && k == "weight") {
+                o.weightLine = line.number;
+                if (b.peekWord("fixed")) {
+                    b.next();
+                    o.weight = 255;
+                } else if (auto w = integer(b, "weight")) {
+                    o.weight = *w;
+                }
+            } else if (key.type == LexemeType::WORD && k == "points") {
+                o.pointsLine = line.number;
+                if (auto p = integer(b, "points")) o.points = *p;
+            } else {
+                d_.error(line.number, "an object has at, home, weight, points and text, not " + describe(key));
+                continue;
+            }
+            expectEnd(b, k.c_str());
+        }
+        a_.objects.push_back(std::move(o));
+    }
+
+    void message(Cursor& c, const Declaration& decl) {
+        MessageDecl m;
+        m.line = decl.header.number;
+        if (auto n = name(c, "a message")) m.name = *n;
+        if (!c.atEnd()) text(c, m.text, "a message");
+        expectEnd(c, "the message");
+        for (const SourceLine& line : decl.body) {
+            if (continuation(line)) continue;
+            Cursor b(line.lexemes, line.number);
+            if (b.peekWord("text") && !m.text.given) {
+                b.next();
+                text(b, m.text, "text");
+                expectEnd(b, "the text");
+                continue;
+            }
+            d_.error(line.number, "a message holds only its text");
+        }
+        if (!m.text.given) d_.error(m.line, "the message '" + m.name + "' has no text");
+        pending_ = nullptr;
+        a_.messages.push_back(std::move(m));
+    }
+
+    void numberedName(Cursor& c, const Declaration& decl, std::vector<NumberedName>& list, const char* what) {
+        NumberedName n;
+        n.line = decl.header.number;
+        if (auto word = name(c, what)) n.name = *word;
+        if (!c.atEnd()) n.number = integer(c, what);
+        expectEnd(c, what);
+        noBody(decl);
+        list.push_back(std::move(n));
+    }
+    void counter(Cursor& c, const Declaration& decl) { numberedName(c, decl, a_.counters, "a counter"); }
+    void flag(Cursor& c, const Declaration& decl) { numberedName(c, decl, a_.flags, "a flag"); }
+
+    void start(Cursor& c, const Declaration& decl) {
+        if (a_.start) d_.error(decl.header.number, "the start room is given twice");
+        a_.start = ref(c, "the start room");
+        expectEnd(c, "the start room");
+        noBody(decl);
+    }
+
+    void action(Cursor& c, const Declaration& decl) {
+        ActionDecl a;
+        a.line = decl.header.number;
+        if (auto v = ref(c, "the verb")) a.verb = *v;
+        if (!c.atEnd() && !c.peekPunct(':') && !c.peekPunct('@')) {
+            if (c.peekWord("*")) {
+                c.next();
+            } else {
+                a.noun = ref(c, "the noun");
+            }
+        }
+        if (c.peekPunct('@')) {
+            c.next();
+            a.rawPointer = integer(c, "@");
+            expectEnd(c, "the raw pointer");
+            noBody(decl);
+        } else {
+            if (!c.atEnd() && !c.peekPunct(':')) expectEnd(c, "the verb and noun");
+            a.program = program(Cursor(bodyLexemes(c, decl), decl.header.number));
+        }
+        a_.actions.push_back(std::move(a));
+    }
+
+    void autoAction(Cursor& c, const Declaration& decl) {
+        AutoDecl a;
+        a.line = decl.header.number;
+        if (const Lexeme* l = c.peek(); l && l->type == LexemeType::WORD) a.label = c.next().text;
+        if (!c.atEnd() && !c.peekPunct(':')) expectEnd(c, "the auto action's label");
+        a.program = program(Cursor(bodyLexemes(c, decl), decl.header.number));
+        a_.autoActions.push_back(std::move(a));
+    }
+
+    void setting(Cursor& c, const Declaration& decl, int low, int high, const std::function<void(int)>& set) {
+        if (auto value = integer(c, keyword_.c_str())) {
+            if (*value < low || *value > high) {
+                d_.error(decl.header.number, keyword_ + " must lie in " + std::to_string(low) + ".." + std::to_string(high));
+            } else {
+                set(*value);
+            }
+        }
+        expectEnd(c, keyword_.c_str());
+        noBody(decl);
+    }
+    void nounsPerVerb(Cursor& c, const Declaration& decl) { setting(c, decl, 0, 255, [this](int v) { a_.nounsPerVerb = v; }); }
+    void actionEntries(Cursor& c, const Declaration& decl) { setting(c, decl, 0, 32767, [this](int v) { a_.actionEntries = v; }); }
+    void headerReserved(Cursor& c, const Declaration& decl) { setting(c, decl, 0, 255, [this](int v) { a_.headerReserved = v; }); }
+    void headerReservedPair(Cursor& c, const Declaration& decl) {
+        setting(c, decl, -32768, 32767, [this](int v) { a_.headerReservedPair = v; });
+    }
+
+    void endText(Cursor& c, const Declaration& decl, TextDecl& target) {
+        text(c, target, keyword_.c_str());
+        expectEnd(c, "the text");
+        for (const SourceLine& line : decl.body) {
+            if (!continuation(line)) d_.error(line.number, keyword_ + " holds only its text");
+        }
+        pending_ = nullptr;
+    }
+    void objectEndText(Cursor& c, const Declaration& decl) { endText(c, decl, a_.objectEndText); }
+    void roomEndText(Cursor& c, const Declaration& decl) { endText(c, decl, a_.roomEndText); }
+
+    void use26(Cursor& c, const Declaration& decl) {
+        while (!c.atEnd()) {
+            const std::string kind = lowerCase(c.next().text);
+            if (kind == "room" || kind == "rooms") {
+                a_.use26Rooms = true;
+            } else if (kind == "object" || kind == "objects") {
+                a_.use26Objects = true;
+            } else if (kind == "message" || kind == "messages") {
+                a_.use26Messages = true;
+            } else {
+                d_.error(decl.header.number, "use-26 names rooms, objects or messages, not '" + kind + "'");
+            }
+        }
+        noBody(decl);
+    }
+
+    void rawBlock(Cursor& c, const Declaration& decl) {
+        RawBlock block;
+        block.line = decl.header.number;
+        TextDecl collected;
+        text(c, collected, keyword_.c_str());
+        expectEnd(c, "the bytes");
+        for (const SourceLine& line : decl.body) {
+            if (!continuation(line)) d_.error(line.number, keyword_ + " holds only strings");
+        }
+        pending_ = nullptr;
+        for (const Bytes& piece : collected.pieces) block.bytes += piece;
+        if (keyword_ == "verb-table") a_.verbTable = block;
+        if (keyword_ == "verb-map") a_.verbMap = block;
+        if (keyword_ == "noun-table") a_.nounTable = block;
+        if (keyword_ == "noun-map") a_.nounMap = block;
+    }
+
+    Diagnostics& d_;
+    Adventure a_;
+    std::string keyword_;
+    TextDecl* pending_ = nullptr;
+};
+
+}  // namespace
+
+Adventure parseSource(const std::string& source, Diagnostics& diagnostics) {
+    const std::vector<SourceLine> lines = lexSource(source, diagnostics);
+    return Parser(diagnostics).parse(lines);
+}
+
+}  // namespace quorvan::qdb
