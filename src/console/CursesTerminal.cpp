@@ -70,13 +70,21 @@ void writeAll(const std::string& text) {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal() {
+std::unique_ptr<CursesTerminal> CursesTerminal::open() {
     // Our handlers go in first, so ncurses leaves these signals to us.
     signalWatch::watchTermination();
     signalWatch::watchResize();
     std::setlocale(LC_ALL, "");
+    // Unlike initscr, newterm reports a terminal it cannot drive instead of
+    // ending the process.
+    SCREEN* session = newterm(nullptr, stdout, stdin);
+    if (session == nullptr) return nullptr;
+    return std::unique_ptr<CursesTerminal>(new CursesTerminal(session));
+}
+
+CursesTerminal::CursesTerminal(SCREEN* session) : session_(session) {
+    set_term(session_);
     unicode_ = localeShowsUtf8();
-    initscr();
     raw();  // Ctrl+C arrives as a key, not as a signal
     noecho();
     nonl();
@@ -320,9 +328,10 @@ void CursesTerminal::restore(const Screen& screen) {
         }
     } else if (const char* address = tigetstr("cup"); address != nullptr &&
                                                         address != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) {
-        text = tiparm(address, std::min(lastRow, LINES - 1), 0);
+        if (const char* move = tiparm(address, std::min(lastRow, LINES - 1), 0)) text = move;
     }
     writeAll(text);
+    delscreen(session_);
 }
 
 }  // namespace quorvan

@@ -6,16 +6,20 @@
 #include <array>
 #include <cwchar>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "console/Terminal.h"
+
+struct screen;  // the ncurses session
 
 namespace quorvan {
 
 class CursesTerminal : public Terminal {
 public:
-    // Takes over the terminal on standard input and output.
-    CursesTerminal();
+    // Takes over the terminal on standard input and output; nullptr when
+    // curses cannot drive it (an unknown terminal type).
+    static std::unique_ptr<CursesTerminal> open();
     // Restores the terminal if finish has not done so.
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
@@ -31,6 +35,8 @@ public:
     void finish(const Screen& screen) override;
 
 private:
+    explicit CursesTerminal(struct ::screen* session);
+
     struct Size {
         int rows = 0;
         int columns = 0;
@@ -59,6 +65,7 @@ private:
     std::array<short, 16 * 8> pairs_{};  // colour pair of foreground * 8 + background; 0: none yet
     short nextPair_ = 1;
     std::deque<Key> keys_;
+    struct ::screen* session_;
     bool finished_ = false;
 };
 

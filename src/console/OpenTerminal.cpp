@@ -13,7 +13,9 @@
 namespace quorvan {
 
 std::unique_ptr<Terminal> openTerminal() {
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return std::make_unique<CursesTerminal>();
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        if (auto terminal = CursesTerminal::open()) return terminal;
+    }
     // A reader that goes away must not kill the run; output is then dropped.
     std::signal(SIGPIPE, SIG_IGN);
     signalWatch::watchTermination();

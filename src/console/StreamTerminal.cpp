@@ -23,7 +23,8 @@ Key keyOfByte(std::uint8_t byte) {
 
 }  // namespace
 
-StreamTerminal::StreamTerminal(int input, int output) : input_(input), output_(output) {
+StreamTerminal::StreamTerminal(int input, int output)
+    : input_(input), output_(output), typingShown_(isatty(input) != 0 && isatty(output) != 0) {
     outputBuffer_.reserve(OUTPUT_CHUNK);
 }
 
@@ -49,6 +50,7 @@ void StreamTerminal::append(std::string_view bytes) {
 
 // One read of as much input as is there, after the output has gone out.
 void StreamTerminal::fill() {
+    if (isatty(input_) != 0) writePendingBlanks();  // a player types after the prompt's blank
     flush();
     for (;;) {
         if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
@@ -91,11 +93,13 @@ void StreamTerminal::transcriptByte(std::uint8_t byte) {
         ++pendingBlanks_;
         return;
     }
-    if (pendingBlanks_ > 0) {
-        outputBuffer_.append(pendingBlanks_, ' ');
-        pendingBlanks_ = 0;
-    }
+    writePendingBlanks();
     append(symbol);
+}
+
+void StreamTerminal::writePendingBlanks() {
+    outputBuffer_.append(pendingBlanks_, ' ');
+    pendingBlanks_ = 0;
 }
 
 void StreamTerminal::transcriptLineEnd() {
@@ -104,7 +108,14 @@ void StreamTerminal::transcriptLineEnd() {
     lineOpen_ = false;
 }
 
+// On a terminal that runs without curses, the terminal itself has already
+// shown the line as it was typed.
 void StreamTerminal::transcriptLine(std::string_view typed) {
+    if (typingShown_) {
+        pendingBlanks_ = 0;
+        lineOpen_ = false;
+        return;
+    }
     for (char c : typed) transcriptByte(static_cast<std::uint8_t>(c));
     transcriptLineEnd();
 }

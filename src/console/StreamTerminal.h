@@ -40,9 +40,11 @@ private:
     void append(std::string_view bytes);
     void appendBottomRow(std::string_view row);
     void flush();
+    void writePendingBlanks();
 
     int input_;
     int output_;
+    bool typingShown_;  // input and output are one terminal, which echoes what is typed
     std::array<char, 8192> inputBuffer_{};
     std::size_t inputNext_ = 0;
     std::size_t inputEnd_ = 0;
