@@ -212,6 +212,13 @@ test_missing_file_80() {
     tmx send-keys -t $s "NOSUCH" Enter
     check_row $s 17 "<*** ERROR 53 has occured in line 250 ***>" "$s: report of the missing data file"
     check_row $s 19 "Press ENTER to attempt recovery or ESC to stop run" "$s: recovery prompt"
+    # While the trap waits for its key, a too small terminal gets a notice and
+    # the screen comes back as soon as it is large enough again.
+    tmx resize-window -t $s -x 60 -y 25
+    check_shows $s "quorvan needs a terminal of 80 x 25" "$s: a narrower terminal shows a notice"
+    tmx resize-window -t $s -x 80 -y 25
+    check_row $s 17 "<*** ERROR 53 has occured in line 250 ***>" "$s: enlarging the terminal redraws the screen"
+    check_row $s 1 "QUORVAN DATABASE INTERPRETER 2.1" "$s: the redraw includes the rows above"
     tmx send-keys -t $s Enter
     check_shows $s "<*** ERROR 5 has occured in line" "$s: Enter resumes into the empty world and fails again"
     tmx send-keys -t $s Escape
