@@ -246,8 +246,26 @@ test_forty_columns() {
     stop $s
 }
 
+# --- SIGTERM ----------------------------------------------------------------------
+
+test_terminate_signal() {
+    local s=signal shell game
+    start $s 80
+    shell=$(tmx display -p -t $s '#{pane_pid}')
+    game=$(pgrep -P "$shell" | head -1)
+    if [ -z "$game" ]; then
+        fail "$s: the quorvan process is found" "$s"
+        stop $s
+        return
+    fi
+    kill -TERM "$game"
+    check_restored $s "Adventure name"
+    stop $s
+}
+
 test_editor_and_symbols
 test_missing_file_80
+test_terminate_signal
 test_forty_columns
 
 echo "$passed passed, $failed failed"
