@@ -69,7 +69,7 @@ std::optional<Bytes> ProgramCompiler::compile(const std::vector<ProgramStep>& st
     // The closing zero; an auto action starting with a zero byte is read on
     // to the next zero, so it needs one more.
     const std::size_t minimum = autoAction ? 2 : 1;
-    if (bytes_.size() < minimum || bytes_.back() != '\0') {
+    while (bytes_.size() < minimum || bytes_.back() != '\0') {
         bytes_ += '\0';
         origins_.push_back({});
     }

@@ -1,0 +1,152 @@
+// qdb build refuses what the interpreter could not load or would misread,
+// naming the line and the reason.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "QdbTestSupport.h"
+
+namespace quorvan::qdb::testing {
+namespace {
+
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+std::string many(const std::string& prefix, int count, const std::string& suffix) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += prefix + std::to_string(i) + suffix;
+    return text;
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string source;
+    int line;
+    const char* says;
+};
+
+// Sources that start with ONE_ROOM have the hall on lines 1-2.
+const std::string ROOM = ONE_ROOM;
+const std::string ROCK = ROOM + "object rock \"a rock\"\n  at hall\n  text \"A rock.\"\n";  // lines 3-5
+const std::string LOOK = ROCK + "verb look\nmessage m \"M.\\n\"\ncounter c\n";              // lines 6-8
+
+const ErrorCase CASES[] = {
+    {"UndefinedExitRoom", "room hall \"Hall\"\n  north cave\n  text \"A hall.\"\n", 2, "no room is named 'cave'"},
+    {"UndefinedObjectInToken", LOOK + "action look: carried lamp\n", 9, "no object is named 'lamp'"},
+    {"UndefinedVerb", ROOM + "action jump: light-on\n", 3, "no verb has the word JUMP"},
+    {"UndefinedNoun", LOOK + "action look lamp: light-on\n", 9, "no noun has the word LAMP"},
+    {"UndefinedMessage", LOOK + "action look: print hello\n", 9, "no message is named 'hello'"},
+    {"WeightOf26", ROOM + "object rock \"a rock\"\n  weight 26\n  text \"A rock.\"\n", 4,
+     "weight 26 cannot be stored: byte 26 ends the data file"},
+    {"PointsOf26", ROOM + "object rock \"a rock\"\n  points 26\n  text \"A rock.\"\n", 4, "points 26 cannot be stored"},
+    {"TextOfNineRecords", "room hall \"Hall\"\n  text \"" + std::string(257, 'x') + "\"\n", 2,
+     "takes 9 records (288 bytes); a text holds at most eight records"},
+    {"ObjectTextOfNineRecords", ROOM + "object rock \"a rock\"\n  text" + many(" \"r", 9, "\"") + "\n", 4,
+     "takes 9 records"},
+    {"WordOfTenLetters", ROOM + "verb examinate\nverb inventory\nverb examination\n", 5,
+     "EXAMINATION is longer than 9 characters"},
+    {"ZeroArgumentBeforeTheEnd", LOOK + "action look: move rock nowhere, print m\n", 9,
+     "'move rock nowhere' has an argument that is byte 0, and a zero byte ends a program"},
+    {"MoveCounterBeforeANumber", LOOK + "action look: equals moves 5, print m\n", 9, "counter 0, moves"},
+    {"ZeroNumberBeforeTheEnd", LOOK + "action look: equals c 0, print m\n", 9, "'not at-least COUNTER 1'"},
+    {"Token26InAutoAction", ROCK + "auto: move-with rock rock\n", 6, "is token 26, byte 26, which ends the data file"},
+    {"Argument26InAutoAction", LOOK + "auto: equals c 26\n", 9, "has an argument that is byte 26"},
+    {"AutoActionStartingWith255", ROOM + "auto: byte 255\n", 3, "takes it for the end mark"},
+    {"ZeroByteInsideAutoAction", LOOK + "auto: flag =0, print m\n", 9, "a zero byte ends an auto action"},
+    {"TooManyRooms", many("room r", 254, " \"R\"\n  text \"R.\"\n"), 507, "more than 254 rooms"},
+    {"TooManyMessages", ROOM + many("message m", 255, " \"M.\"\n"), 257, "more than 255 messages"},
+    {"TooManyAutoActions", ROOM + many("auto a", 255, ": light-on\n"), 257, "more than 254 auto actions"},
+    {"TooManyVerbWords", ROOM + "verb" + many(" w", 201, "") + "\n", 3, "would take slot 201: the word table has 200 slots"},
+    {"DuplicateRoom", ROOM + ROOM, 3, "a room named 'hall' is already declared"},
+    {"DuplicateWord", ROOM + "verb take get\nverb grab get\n", 4, "the verb word GET is already declared"},
+    {"DuplicateProgram", LOOK + "action look: light-on\naction look *: light-off\n", 10, "has a program already (line 9)"},
+    {"NamelessObjectWithPoints32", ROOM + "object ghost\n  points 32\n  text \"A ghost.\"\n", 3,
+     "the loader removes the blanks at the end of an object record"},
+    {"NounsPerVerbTooSmall", ROOM + "verb look\nnoun a\nnoun b\naction look b: light-on\nnouns-per-verb 2\n", 1,
+     "nouns-per-verb 2 is less than noun 3"},
+    {"IntroItemsWithoutEnd", "intro items\n  \"Hello\"\n" + ROOM, 1, "the last introduction item must end in byte 255"},
+    {"IntroItemQuoteAndBlank", "intro\n  \"He said \\\"hi\\\" twice\"\n" + ROOM, 1,
+     "the introduction item \"\"hi\" \" cannot be written"},
+    {"Intro26", "intro\n  \"a\\x1Ab\"\n" + ROOM, 1, "the introduction holds byte 26"},
+    {"UnknownToken", LOOK + "action look: jump-around\n", 9, "unknown token 'jump-around'"},
+    {"MissingArgument", LOOK + "action look: move rock, light-on\n", 9, "'move' needs 2 arguments (object, location)"},
+    {"RoomWithoutText", "room hall \"Hall\"\n", 1, "room 'hall' has no text"},
+    {"ObjectWithoutText", ROOM + "object rock \"a rock\"\n", 3, "object 'rock' has no text"},
+    {"RawPointerNamingRecords", "room hall \"Hall\"\n  text @8\n", 2, "@8 would name records of the text file"},
+    {"NumberOutOfRange", LOOK + "action look: chance 300\n", 9, "300 lies outside 0..255"},
+    {"SignedOutOfRange", LOOK + "action look: add-score 128\n", 9, "128 lies outside -127..127"},
+    {"RoomNumberThatDoesNotExist", ROOM + "verb look\naction look: go-to 2\n", 4, "there is no room 2"},
+    {"RoomNameTooLong", "room hall \"" + std::string(27, 'H') + "\"\n  text \"A hall.\"\n", 1,
+     "the name is 27 characters long; the record holds 26"},
+    {"NoRooms", "verb look\n", 1, "an adventure needs at least one room"},
+    {"ProgramOfNineRecords", ROOM + "verb look\naction look:" + repeated(" light-on", 256) + "\n", 4,
+     "the program is 257 bytes long"},
+    {"UnknownEscape", "room hall \"Hall\"\n  text \"a\\qb\"\n", 2, "unknown escape \\q"},
+    {"UnclosedString", "room hall \"Hall\n  text \"a\"\n", 1, "no closing double quote"},
+    {"UnknownDeclaration", ROOM + "thing x\n", 3, "unknown declaration 'thing'"},
+};
+
+class BuildErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BuildErrors, NamesTheLineAndTheReason) {
+    const ErrorCase& c = GetParam();
+    const auto messages = buildErrors(c.source);
+    const std::string prefix = "test.qdb:" + std::to_string(c.line) + ": ";
+    bool found = false;
+    for (const auto& message : messages) {
+        found = found || (message.rfind(prefix, 0) == 0 && message.find(c.says) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "expected " << prefix << "..." << c.says << "...\ngot:\n" << joined(messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildErrors, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
+
+// A zero argument is fine as the last byte of a program, and token 26 and
+// byte 26 are fine in an action program, which lives in the text file.
+TEST(BuildAccepts, ZeroAsLastArgumentAnd26InTheTextFile) {
+    const Image image = buildOk(LOOK + "action look: print m, move rock nowhere\n"
+                                       "action look rock: move-with rock rock, equals c 26\n"
+                                       "noun rock -> rock\n");
+    ASSERT_FALSE(image.pointers.empty());
+    const Bytes first = textOf(image, image.pointers[image.pointers.size() - 2]);
+    EXPECT_EQ(first.substr(0, 6), bytes({46, 1, 25, 1, 0, 0}));  // no second zero is needed, the padding is zeros
+    EXPECT_EQ(textOf(image, image.pointers.back()).substr(0, 7), bytes({26, 1, 1, 16, 1, 26, 0}));
+}
+
+TEST(BuildAccepts, TheLastRoomAndWordThatFit) {
+    buildOk(many("room r", 253, " \"R\"\n  text \"R.\"\n"));  // with the filler at 26: 254
+    buildOk(ROOM + "verb" + many(" w", 200, "") + "\n");
+}
+
+TEST(BuildAccepts, AllErrorsOfASourceAtOnce) {
+    const auto messages = buildErrors(ROOM + "object a \"a\"\n  weight 26\n  text \"a\"\nobject b \"b\"\n  points 26\n"
+                                             "  text \"b\"\n");
+    EXPECT_EQ(messages.size(), 2u) << joined(messages);
+}
+
+// The pointer of a text must stay within 32767: record 4095 is the last a
+// pointer can name.
+TEST(BuildErrors, TextsBeyondTheLastPointer) {
+    std::string source;
+    for (int i = 1; i <= 253; ++i) {
+        source += "object o" + std::to_string(i) + " \"o\"\n  text";
+        for (int r = 1; r <= 8; ++r) source += " \"" + std::to_string(i) + "/" + std::to_string(r) + "\"";
+        source += "\n";
+    }
+    for (int i = 1; i <= 253; ++i) {
+        source += "room r" + std::to_string(i) + " \"R\"\n  text \"" + std::to_string(i) + std::string(250, '.') + "\"\n";
+    }
+    for (int i = 1; i <= 254; ++i) {
+        source += "message m" + std::to_string(i) + " \"" + std::to_string(i) + std::string(250, '-') + "\"\n";
+    }
+    const auto messages = buildErrors(source);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.front().find("its pointer would pass 32767"), std::string::npos) << messages.front();
+}
+
+}  // namespace
+}  // namespace quorvan::qdb::testing
