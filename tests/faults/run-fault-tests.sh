@@ -1,0 +1,427 @@
+#!/usr/bin/env bash
+# Fault tests: drives the built quorvan binary through a full disk, missing
+# and read-only folders, input that ends at any point, terminating signals
+# at every kind of wait and during saves, and a terminal shrunk to 10 x 5.
+# The plain stream serves where no terminal is needed; tmux (a server of its
+# own) where one is.
+#
+# usage: run-fault-tests.sh QUORVAN_BINARY BUILD_DIR
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 QUORVAN_BINARY BUILD_DIR" >&2
+    exit 2
+fi
+QUORVAN=$(realpath "$1")
+BUILD_DIR=$(realpath "$2")
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+WORK=$(mktemp -d)
+SOCKET="faults-$$"
+MOUNTS=()
+TIMEOUT=10  # seconds any one expected screen or exit may take
+
+cleanup() {
+    tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+    local m
+    for m in "${MOUNTS[@]}"; do umount "$m" >/dev/null 2>&1; done
+    chattr -R -i "$WORK" >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok - $1"; }
+fail() {
+    failed=$((failed + 1))
+    echo "not ok - $1"
+    if [ -n "${2:-}" ] && [ -f "$2" ]; then sed 's/^/    |/' "$2" | tail -20; fi
+}
+skip() { echo "skip - $1"; }
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# --- The adventure ----------------------------------------------------------
+
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null)
+[ -n "$compiler" ] || compiler=c++
+if ! "$compiler" -std=c++20 -I"$SOURCE_DIR/tests" -I"$SOURCE_DIR/src" \
+        "$SOURCE_DIR/tests/faults/make-fault-fixture.cpp" "$SOURCE_DIR/tests/support/DatabaseFixture.cpp" \
+        -o "$WORK/make-fault-fixture" 2>"$WORK/compile.log"; then
+    fail "the fault adventure's maker compiles" "$WORK/compile.log"
+    echo "$passed passed, $failed failed"
+    exit 1
+fi
+GAME=$WORK/game
+mkdir -p "$GAME/template"
+"$WORK/make-fault-fixture" "$GAME/template" || {
+    fail "the fault adventure could be written"
+    echo "$passed passed, $failed failed"
+    exit 1
+}
+
+# A fresh play directory holding only the adventure.
+fresh() {  # fresh NAME -> prints the directory
+    local dir=$WORK/$1
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp "$GAME/template/FAULTS.DAT" "$GAME/template/FAULTS.REF" "$dir/"
+    echo "$dir"
+}
+
+# Plays KEYS through the plain stream in DIR; the transcript goes to DIR/out,
+# the exit status to DIR/status. Extra shell commands (limits) run first.
+play() {  # play DIR KEYS [SETUP]
+    local dir=$1 keys=$2 setup=${3:-:}
+    (cd "$dir" && printf '%b' "$keys" | (eval "$setup"; exec timeout "$TIMEOUT" "$QUORVAN") | cat >"$dir/out"
+     echo "${PIPESTATUS[1]}" >"$dir/status")
+}
+
+status_is_zero() { [ "$(cat "$1/status")" = 0 ]; }
+shows() { grep -qF -- "$2" "$1/out"; }
+# The files of DIR besides the adventure, one name a line, sorted.
+others() { (cd "$1" && find . -mindepth 1 ! -name FAULTS.DAT ! -name FAULTS.REF | sed 's|^\./||' | sort); }
+only_files() {  # only_files DIR NAMES... : nothing else lies there
+    local dir=$1
+    shift
+    [ "$(others "$dir")" = "$(printf '%s\n' "$@" | sed '/^$/d' | sort)" ]
+}
+# A complete save file of the fault adventure: 290 + objectEnd (2) CR LF lines.
+complete_save() {
+    [ "$(wc -l <"$1")" -eq 292 ] && [ "$(tail -c 5 "$1" | od -An -c | tr -d ' ')" = '255\r\n' ]
+}
+
+SAVE_KEYS='FAULTS\n SAVE\nGAME\n'
+
+# --- A save on a full disk ----------------------------------------------------
+
+test_file_size_limit() {
+    local dir
+    dir=$(fresh size-limit)
+    play "$dir" "$SAVE_KEYS"
+    cp "$dir/GAME.SAV" "$WORK/earlier.sav"
+    # The new save differs from the earlier one (a higher score).
+    play "$dir" 'FAULTS\n SCORE\nSAVE\nGAME\n' "ulimit -f 1; trap '' XFSZ"
+    check "file-size limit: the save reports failure 61" shows "$dir" "<*** ERROR 61 has occured in line"
+    check "file-size limit: the run still ends with status 0" status_is_zero "$dir"
+    check "file-size limit: the earlier save file is intact" cmp -s "$dir/GAME.SAV" "$WORK/earlier.sav"
+    check "file-size limit: no partial or temporary file is left" only_files "$dir" GAME.SAV out status
+}
+
+test_full_tmpfs() {
+    local dir disk
+    dir=$(fresh full-disk)
+    disk=$dir/disk
+    mkdir -p "$disk"
+    if ! mount -t tmpfs -o size=4k tmpfs "$disk" 2>/dev/null; then
+        skip "full disk: a small tmpfs cannot be mounted here"
+        return
+    fi
+    MOUNTS+=("$disk")
+    play "$dir" 'FAULTS\n SAVE\ndisk/GAME\n'
+    if ! complete_save "$disk/GAME.SAV"; then
+        fail "full disk: the first save fits the one page of the disk"
+        return
+    fi
+    cp "$disk/GAME.SAV" "$WORK/earlier-disk.sav"
+    play "$dir" 'FAULTS\n SCORE\nSAVE\ndisk/GAME\n'
+    check "full disk: the save reports failure 61" shows "$dir" "<*** ERROR 61 has occured in line"
+    check "full disk: the earlier save file is intact" cmp -s "$disk/GAME.SAV" "$WORK/earlier-disk.sav"
+    check "full disk: no partial or temporary file is left" \
+        test "$(ls -A "$disk")" = GAME.SAV
+}
+
+# --- Saves where no file can be made -----------------------------------------
+
+test_missing_directory() {
+    local dir
+    dir=$(fresh missing-dir)
+    play "$dir" 'FAULTS\n SAVE\nnowhere/GAME\n'
+    check "missing directory: the save reports failure 76" shows "$dir" "<*** ERROR 76 has occured in line"
+    check "missing directory: nothing is created" only_files "$dir" out status
+}
+
+# Root writes through permission bits, so the folder is made read-only by a
+# read-only bind mount, or else by the immutable attribute.
+test_read_only_directory() {
+    local dir saves how=""
+    dir=$(fresh read-only)
+    saves=$dir/saves
+    mkdir -p "$saves"
+    play "$dir" 'FAULTS\n SAVE\nsaves/GAME\n'
+    cp "$saves/GAME.SAV" "$WORK/earlier-ro.sav"
+    if mount --bind "$saves" "$saves" 2>/dev/null; then
+        MOUNTS+=("$saves")
+        if mount -o remount,bind,ro "$saves" 2>/dev/null; then how="read-only bind"; fi
+    fi
+    if [ -z "$how" ] && chattr +i "$saves" 2>/dev/null; then how="immutable folder"; fi
+    if [ -z "$how" ] || touch "$saves/probe" 2>/dev/null; then
+        rm -f "$saves/probe"
+        skip "read-only directory: neither a read-only bind nor chattr +i works here"
+        return
+    fi
+    play "$dir" 'FAULTS\n SCORE\nSAVE\nsaves/GAME\n'
+    check "read-only directory ($how): the save reports a failure" shows "$dir" "<*** ERROR"
+    check "read-only directory: the earlier save file is intact" cmp -s "$saves/GAME.SAV" "$WORK/earlier-ro.sav"
+    check "read-only directory: nothing else is created" test "$(ls -A "$saves")" = GAME.SAV
+    chattr -i "$saves" 2>/dev/null
+}
+
+# --- Input that ends at any point ----------------------------------------------
+
+test_input_ends() {
+    local dir
+    dir=$(fresh null-input)
+    (cd "$dir" && timeout "$TIMEOUT" "$QUORVAN" </dev/null >"$dir/out" 2>&1; echo $? >"$dir/status")
+    check "input from /dev/null: status 0 after the name prompt" \
+        eval 'status_is_zero "$dir" && shows "$dir" "Adventure name"'
+    (cd "$dir" && timeout "$TIMEOUT" "$QUORVAN" <&- >"$dir/out" 2>&1; echo $? >"$dir/status")
+    check "standard input closed: status 0" status_is_zero "$dir"
+
+    # Each script stops at another wait of the program.
+    local cases=(
+        'FAU|in the middle of the name'
+        'FAULTS\n|at the space-bar prompt'
+        'FAULTS\n x|at the space-bar prompt after another key'
+        'FAULTS\n TAKE LA|in the middle of a command'
+        'FAULTS\n \n|after an empty command'
+        'FAULTS\n SAVE\n|at the save prompt'
+        'FAULTS\n SAVE\nGA|in the middle of a save name'
+        'FAULTS\n LOAD\nNOSUCH\n|at the trap prompt after a failed restore'
+        'FAULTS\n BOOM\n|at the error trap prompt'
+        'FAULTS\n BOOM\nx|at the error trap prompt after a refused key'
+        'FAULTS\n BOOM\n\x1b|at the fatal report'
+        'FAULTS\n BOOM\n\r\x1bx|after the fatal report'
+        'MISSING\n|after a failed open of the data file'
+        'MISSING\n\n\n|after recoveries that fail again'
+        'FAULTS\n TAKE LAMP\x03|after Break'
+        'FAULTS\n QUIT\nmore|after game over'
+    )
+    local entry keys what n=0
+    for entry in "${cases[@]}"; do
+        keys=${entry%%|*}
+        what=${entry#*|}
+        n=$((n + 1))
+        dir=$(fresh "ends-$n")
+        play "$dir" "$keys"
+        check "input ends $what: status 0" status_is_zero "$dir"
+        check "input ends $what: no file left behind" only_files "$dir" out status
+    done
+}
+
+# --- Terminating signals ---------------------------------------------------------
+
+signal_during_saves() {  # signal_during_saves SIGNAL RUNS
+    local signal=$1 runs=$2 dir keys="FAULTS\\n " i bad=0 delay
+    for i in $(seq 1 400); do keys+="SCORE\\nSAVE\\nGAME\\n"; done
+    for i in $(seq 1 "$runs"); do
+        dir=$(fresh "save-signal-$signal-$i")
+        printf '%b' "$keys" >"$dir/keys"
+        (cd "$dir" && exec "$QUORVAN" <keys >out 2>&1) &
+        local pid=$!
+        delay=$(printf '0.%02d' $((RANDOM % 30 + 5)))
+        sleep "$delay"
+        kill -s "$signal" "$pid" 2>/dev/null
+        wait "$pid"
+        echo $? >"$dir/status"
+        if ! status_is_zero "$dir"; then bad=1; echo "    run $i (after ${delay}s): status $(cat "$dir/status")"; fi
+        if [ -e "$dir/GAME.SAV" ] && ! complete_save "$dir/GAME.SAV"; then
+            bad=1
+            echo "    run $i (after ${delay}s): partial GAME.SAV"
+        fi
+        if ! only_files "$dir" keys out status GAME.SAV && ! only_files "$dir" keys out status; then
+            bad=1
+            echo "    run $i (after ${delay}s): left $(others "$dir" | tr '\n' ' ')"
+        fi
+    done
+    [ $bad -eq 0 ]
+}
+
+test_signals_during_saves() {
+    check "SIGTERM during a stream of saves: status 0, no partial or temporary file" signal_during_saves TERM 12
+    check "SIGHUP during a stream of saves: status 0, no partial or temporary file" signal_during_saves HUP 6
+}
+
+# --- Real terminal (tmux) ------------------------------------------------------------
+
+CONFIG=$WORK/tmux.conf
+TERMINAL_TYPE=tmux-256color
+infocmp "$TERMINAL_TYPE" >/dev/null 2>&1 || TERMINAL_TYPE=screen
+cat >"$CONFIG" <<EOF
+set -g default-terminal $TERMINAL_TYPE
+set -g status off
+set -g escape-time 0
+set -g history-limit 0
+EOF
+tmx() { tmux -L "$SOCKET" -f "$CONFIG" "$@"; }
+pane() { tmx capture-pane -p -t "$1"; }
+dump_pane() { pane "$1" >"$WORK/pane-$1.txt" 2>&1; echo "$WORK/pane-$1.txt"; }
+
+wait_for() {  # wait_for SESSION TEXT
+    local tries=$((TIMEOUT * 20))
+    while [ $tries -gt 0 ]; do
+        if pane "$1" | grep -qF -- "$2"; then return 0; fi
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# A shell in a pane of 80 x 25 in a fresh play directory that starts quorvan,
+# notes its process id, and after it ends prints its exit status.
+start_game() {  # start_game SESSION
+    local session=$1 dir
+    dir=$(fresh "tty-$session")
+    tmx new-session -d -s "$session" -x 80 -y 25 -c "$dir" \
+        "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile" || return 1
+    wait_for "$session" '$' || return 1
+    tmx send-keys -t "$session" "clear; sh -c 'echo \$\$ >pid; exec \"$QUORVAN\"'; echo EXIT=\$?" Enter
+    wait_for "$session" "Adventure name"
+}
+
+pid_of() { cat "$WORK/tty-$1/pid"; }
+
+# The program has ended with status 0 and left the terminal as it found it:
+# the normal screen, the cursor shown, line mode and echo on.
+restored() {  # restored SESSION
+    local session=$1
+    wait_for "$session" "EXIT=0" || return 1
+    [ "$(tmx display -p -t "$session" '#{alternate_on}#{cursor_flag}')" = "01" ] || return 1
+    tmx send-keys -t "$session" "stty -a | tr ' ;' '\n\n' | grep -xE 'icanon|echo' | tr '\n' ' '; echo MODES" Enter
+    wait_for "$session" "icanon echo MODES"
+}
+
+# Starts a game, brings it to a wait, sends a signal, checks the terminal.
+signal_at() {  # signal_at SESSION SIGNAL WHAT KEYS... -- EXPECTED
+    local session=$1 signal=$2 what=$3
+    shift 3
+    if ! start_game "$session"; then
+        fail "$signal $what: the game starts in tmux" "$(dump_pane "$session")"
+        return
+    fi
+    local expected=""
+    while [ $# -gt 0 ]; do
+        if [ "$1" = "--" ]; then expected=$2; break; fi
+        tmx send-keys -t "$session" "$1"
+        shift
+        sleep 0.1
+    done
+    if ! wait_for "$session" "$expected"; then
+        fail "$signal $what: the game reaches the wait ('$expected')" "$(dump_pane "$session")"
+        tmx kill-session -t "$session"
+        return
+    fi
+    kill -s "$signal" "$(pid_of "$session")"
+    if restored "$session"; then
+        pass "$signal $what: status 0 and the terminal restored"
+    else
+        fail "$signal $what: status 0 and the terminal restored" "$(dump_pane "$session")"
+    fi
+    check "$signal $what: no file left behind" only_files "$WORK/tty-$session" pid
+    tmx kill-session -t "$session"
+}
+
+test_signals_in_terminal() {
+    signal_at typing-term TERM "while a line is typed" FAULTS Enter Space "TAKE LA" -- ">TAKE LA"
+    signal_at typing-hup HUP "while a line is typed" FAULTS Enter Space "TAKE LA" -- ">TAKE LA"
+    signal_at space-term TERM "at the space-bar prompt" FAULTS Enter -- "[Depress space bar to begin play.]"
+    signal_at space-hup HUP "at the space-bar prompt" FAULTS Enter -- "[Depress space bar to begin play.]"
+    signal_at trap-term TERM "at the error trap's prompt" FAULTS Enter Space BOOM Enter -- "Press ENTER to attempt recovery"
+    signal_at trap-hup HUP "at the error trap's prompt" FAULTS Enter Space BOOM Enter -- "Press ENTER to attempt recovery"
+    signal_at savename-term TERM "at the save prompt" FAULTS Enter Space SAVE Enter GA -- "Save fileGA"
+    signal_at fatal-term TERM "at the fatal report's last key" FAULTS Enter Space BOOM Enter Escape -- "Hit any key to return to system"
+}
+
+# Many saves typed ahead in the terminal, and a signal while they are written.
+test_signal_during_terminal_saves() {
+    local session=tty-saves dir burst="" i
+    if ! start_game "$session"; then
+        fail "signal during saves in a terminal: the game starts" "$(dump_pane "$session")"
+        return
+    fi
+    dir=$WORK/tty-$session
+    tmx send-keys -t "$session" FAULTS Enter Space
+    wait_for "$session" "A long hall." || { fail "signal during saves in a terminal: play begins" "$(dump_pane "$session")"; return; }
+    for i in $(seq 1 60); do burst+="SCORE"$'\r'"SAVE"$'\r'"GAME"$'\r'; done
+    tmx send-keys -t "$session" -l "$burst"
+    sleep 0.3
+    kill -s TERM "$(pid_of "$session")"
+    if restored "$session"; then
+        pass "SIGTERM during saves in a terminal: status 0 and the terminal restored"
+    else
+        fail "SIGTERM during saves in a terminal: status 0 and the terminal restored" "$(dump_pane "$session")"
+    fi
+    check "SIGTERM during saves in a terminal: the save file is whole, nothing else is left" \
+        eval '{ [ ! -e "$dir/GAME.SAV" ] || complete_save "$dir/GAME.SAV"; } && { only_files "$dir" pid GAME.SAV || only_files "$dir" pid; }'
+    tmx kill-session -t "$session"
+}
+
+# The window shrinks to 10 x 5 and grows back while a command is being typed:
+# the whole screen comes back as it was, and play goes on.
+test_resize() {
+    local session=resize before after
+    if ! start_game "$session"; then
+        fail "resize: the game starts" "$(dump_pane "$session")"
+        return
+    fi
+    tmx send-keys -t "$session" FAULTS Enter Space
+    wait_for "$session" "Location:Hall" || { fail "resize: play begins" "$(dump_pane "$session")"; return; }
+    tmx send-keys -t "$session" "LOOK AT LA"
+    wait_for "$session" ">LOOK AT LA" || { fail "resize: the command is typed" "$(dump_pane "$session")"; return; }
+    sleep 0.2
+    before=$(pane "$session")
+    tmx resize-window -t "$session" -x 10 -y 5
+    sleep 0.5
+    if kill -0 "$(pid_of "$session")" 2>/dev/null; then
+        pass "resize: the game survives a 10 x 5 terminal"
+    else
+        fail "resize: the game survives a 10 x 5 terminal" "$(dump_pane "$session")"
+    fi
+    tmx resize-window -t "$session" -x 80 -y 25
+    local tries=$((TIMEOUT * 20))
+    while [ $tries -gt 0 ]; do
+        after=$(pane "$session")
+        [ "$after" = "$before" ] && break
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    if [ "$after" = "$before" ]; then
+        pass "resize: back at 80 x 25 the full screen is recovered"
+    else
+        fail "resize: back at 80 x 25 the full screen is recovered" "$(dump_pane "$session")"
+        diff <(echo "$before") <(echo "$after") | head -20 | sed 's/^/    /'
+    fi
+    tmx send-keys -t "$session" "MP" Enter
+    if wait_for "$session" "I don't know how to LOOK."; then
+        pass "resize: the line typed before the resize is still the one entered"
+    else
+        fail "resize: the line typed before the resize is still the one entered" "$(dump_pane "$session")"
+    fi
+    tmx send-keys -t "$session" QUIT Enter
+    if restored "$session"; then pass "resize: the game ends normally afterwards"; else fail "resize: the game ends normally afterwards" "$(dump_pane "$session")"; fi
+    tmx kill-session -t "$session"
+}
+
+# --- Run ------------------------------------------------------------------------------
+
+test_file_size_limit
+test_full_tmpfs
+test_missing_directory
+test_read_only_directory
+test_input_ends
+test_signals_during_saves
+if command -v tmux >/dev/null; then
+    test_signals_in_terminal
+    test_signal_during_terminal_saves
+    test_resize
+else
+    skip "terminal cases: tmux is not installed"
+fi
+
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
