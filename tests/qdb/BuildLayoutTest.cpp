@@ -132,5 +132,20 @@ TEST(BuildLayout, ProgramsShareTheirTextAcrossTheWordsOfANoun) {
     EXPECT_EQ(programOf(textOf(image, entry(2, 1))), bytes({49, 0}));
 }
 
+// nounsPerVerb starts at the highest noun with a program, and grows while a
+// noun beyond it would be looked up in a later verb's row that holds a
+// program, which would run in its place.
+TEST(BuildLayout, NounsPerVerbLeavesNoNounOnAnotherVerbsProgram) {
+    const std::string verbs = std::string(ONE_ROOM) + "verb take\nverb drop\nverb go\nnoun lamp\nnoun box\n"
+                                                      "action take lamp: light-on\n";
+    EXPECT_EQ(buildOk(verbs).header().nounsPerVerb, 2);
+    const Image image = buildOk(verbs + "action go: light-off\n");
+    EXPECT_EQ(image.header().nounsPerVerb, 3);  // with 2, DROP BOX = entry 2 x 2 + 3 = GO's column 1
+    const auto messages = buildErrors(verbs + "action go: light-off\nnouns-per-verb 2\n");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "test.qdb:1: with nouns-per-verb 2, verb 2 with noun 3 would run the program of verb 3 "
+                           "with noun 1 (line 9)");
+}
+
 }  // namespace
 }  // namespace quorvan::qdb::testing

@@ -255,6 +255,7 @@ private:
                 }
                 placeWord(table, map, used, slot, word, mapByte, noun.line, "noun");
                 columns.push_back(slot);
+                nounSlots_.push_back(slot);
                 symbols_.nouns[word] = {};
                 ++slot;
             }
@@ -457,6 +458,26 @@ private:
         return {ref->value};
     }
 
+    // A noun beyond nounsPerVerb is looked up in a later verb's row: the
+    // first such lookup that meets a program, which would run in its place.
+    std::optional<std::string> collision(const std::map<std::pair<int, int>, Entry>& cells, int perVerb) const {
+        for (const int noun : nounSlots_) {
+            if (noun <= perVerb) continue;
+            for (int verb = 1; verb <= highestVerb_; ++verb) {
+                const int k = verb * perVerb + noun;
+                const int row = (k - 1) / perVerb;
+                const int column = (k - 1) % perVerb + 1;
+                const auto found = cells.find({row, column});
+                if (found == cells.end()) continue;
+                return "with nouns-per-verb " + std::to_string(perVerb) + ", verb " + std::to_string(verb) +
+                       " with noun " + std::to_string(noun) + " would run the program of verb " +
+                       std::to_string(row) + " with noun " + std::to_string(column) + " (line " +
+                       std::to_string(found->second.line) + ")";
+            }
+        }
+        return std::nullopt;
+    }
+
     void buildActions() {
         std::map<std::pair<int, int>, Entry> cells;
         int highestNoun = 1;
@@ -490,14 +511,15 @@ private:
                 }
             }
         }
-        int perVerb = highestNoun;
+        int perVerb = a_.nounsPerVerb ? *a_.nounsPerVerb : highestNoun;
+        if (a_.nounsPerVerb && highestNoun > perVerb && !cells.empty()) {
+            d_.error(1, "nouns-per-verb " + std::to_string(perVerb) + " is less than noun " +
+                            std::to_string(highestNoun) + ", which has a program: its entries would fall into "
+                                                          "the next verb's row");
+        }
+        while (!a_.nounsPerVerb && collision(cells, perVerb)) ++perVerb;
         if (a_.nounsPerVerb) {
-            perVerb = *a_.nounsPerVerb;
-            if (highestNoun > perVerb && !cells.empty()) {
-                d_.error(1, "nouns-per-verb " + std::to_string(perVerb) + " is less than noun " +
-                                std::to_string(highestNoun) + ", which has a program: its entries would fall into "
-                                                              "the next verb's row");
-            }
+            if (const auto clash = collision(cells, perVerb)) d_.error(1, *clash);
         }
         if (perVerb > 255) {
             d_.error(1, "noun " + std::to_string(perVerb) + " has a program, but the header holds at most 255 nouns per verb");
@@ -671,6 +693,7 @@ private:
     std::vector<const MessageDecl*> messages_;
     std::vector<Entry> entries_;
     std::map<Bytes, Int16> placed_;
+    std::vector<int> nounSlots_;
     int highestVerb_ = 0;
     int nounsPerVerb_ = 1;
 };

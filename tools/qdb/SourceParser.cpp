@@ -236,12 +236,19 @@ private:
             pending_ = nullptr;
             return;
         }
-        if (!c.peekString()) {
+        // The strings may also start on the next lines.
+        if (!c.atEnd() && !c.peekString()) {
             d_.error(c.line(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
             return;
         }
         while (c.peekString()) target.pieces.push_back(c.next().text);
         pending_ = &target;
+    }
+
+    void requireStrings(const TextDecl& target, const std::string& what) {
+        if (target.given && !target.rawPointer && target.pieces.empty()) {
+            d_.error(target.line, what + " needs a text in double quotes (or @N for a raw pointer)");
+        }
     }
 
     // A body line that starts with a string continues the text before it.
@@ -437,6 +444,7 @@ private:
                 exit = ref(b, "the room of the exit " + k);
             }
         }
+        requireStrings(r.text, "the text of room '" + r.name + "'");
         a_.rooms.push_back(std::move(r));
     }
 
@@ -475,6 +483,7 @@ private:
             }
             expectEnd(b, k.c_str());
         }
+        requireStrings(o.text, "the text of object '" + o.name + "'");
         a_.objects.push_back(std::move(o));
     }
 
@@ -482,7 +491,7 @@ private:
         MessageDecl m;
         m.line = decl.header.number;
         if (auto n = name(c, "a message")) m.name = *n;
-        if (!c.atEnd()) text(c, m.text, "a message");
+        text(c, m.text, "a message");
         expectEnd(c, "the message");
         for (const SourceLine& line : decl.body) {
             if (continuation(line)) continue;
@@ -495,7 +504,7 @@ private:
             }
             d_.error(line.number, "a message holds only its text");
         }
-        if (!m.text.given) d_.error(m.line, "the message '" + m.name + "' has no text");
+        requireStrings(m.text, "the message '" + m.name + "'");
         pending_ = nullptr;
         a_.messages.push_back(std::move(m));
     }
@@ -575,6 +584,7 @@ private:
         for (const SourceLine& line : decl.body) {
             if (!continuation(line)) d_.error(line.number, keyword_ + " holds only its text");
         }
+        requireStrings(target, keyword_);
         pending_ = nullptr;
     }
     void objectEndText(Cursor& c, const Declaration& decl) { endText(c, decl, a_.objectEndText); }
