@@ -1,5 +1,6 @@
-// Writes the seed corpus of every fuzz target: a few tiny valid inputs made
-// with the fixture builder, each in DIRECTORY/<target>/. Run by hand when the
+// Writes the seed corpus of the fuzz targets: a few tiny valid inputs made
+// with the fixture builder, each in DIRECTORY/<target>/. (The qdb targets'
+// other seeds are sources and databases made by qdb itself.) Run by hand when the
 // input layout of a target changes:  make-fuzz-seeds fuzz/corpus
 
 #include <cstdint>
@@ -109,6 +110,17 @@ void consoleSeeds() {
                                   bytes({5, 30, 1, 6, 7, 0x80, 0}));
 }
 
+// qdb's reader: databases made by the fixture builder rather than by qdb.
+void qdbReadSeeds() {
+    const testing::DatabaseFixture::Files standard = standardFixture().build();
+    seed("qdb_read", "fixture", lengthPrefixed(standard.dat) + standard.ref);
+    testing::DatabaseFixture bare;
+    bare.rooms.push_back({{0, 0, 0, 0, 0, 0}, "Cell", "A bare cell."});
+    bare.autoActionEndOverride = 4;
+    const testing::DatabaseFixture::Files wrong = bare.build();
+    seed("qdb_read", "mismatch", lengthPrefixed(wrong.dat) + wrong.ref);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,5 +135,6 @@ int main(int argc, char** argv) {
     commandSeeds();
     lineEditorSeeds();
     consoleSeeds();
+    qdbReadSeeds();
     return 0;
 }

@@ -1,0 +1,98 @@
+// qdb build on arbitrary source text. The rule: the build either names its
+// faults or gives a database that qdb's own reader finds sound and that the
+// interpreter's loader loads without a failure or a count mismatch. When qdb
+// dump can take the database apart, building the dumped source again must
+// give the same two files.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Builder.h"
+#include "Commands.h"
+#include "Diagnostics.h"
+#include "FuzzSupport.h"
+#include "ImageIO.h"
+#include "console/Console.h"
+#include "database/DataFile.h"
+#include "database/Loader.h"
+#include "database/TextFile.h"
+#include "database/World.h"
+#include "support/ProgramEnd.h"
+#include "support/RuntimeFailure.h"
+
+using namespace quorvan;
+using namespace quorvan::fuzzing;
+
+namespace {
+
+void loadsInTheInterpreter(const Bytes& dat, const Bytes& ref) {
+    const std::filesystem::path refPath = scratchDirectory() / "BUILT.REF";
+    writeFile(refPath, ref);
+    MemoryTerminal terminal;
+    terminal.type(" ");
+    Console console(terminal);
+    console.setWidth(80);
+    console.clearScreen();
+    World world;
+    try {
+        world.textFile = TextFile::open(refPath);
+        DataFile dataFile = DataFile::fromBytes(dat);
+        Loader(world, console, dataFile, 80).load();
+    } catch (const RuntimeFailure& failure) {
+        violation("qdb built a database the loader fails on", failure.number());
+    } catch (const ProgramEnd& end) {
+        violation("qdb built a database the loader stops on", static_cast<long>(end.reason()));
+    }
+}
+
+Bytes readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void dumpsAndRebuildsTheSame(const Bytes& dat, const Bytes& ref) {
+    const std::filesystem::path dir = scratchDirectory();
+    writeFile(dir / "BUILT.DAT", dat);
+    writeFile(dir / "BUILT.REF", ref);
+    std::ostringstream out, err;
+    const std::string source = (dir / "dumped.qdb").string();
+    if (qdb::runCommand({"dump", (dir / "BUILT").string(), "-o", source}, out, err) != qdb::EXIT_OK) return;
+    if (qdb::runCommand({"build", source, "-o", (dir / "AGAIN").string()}, out, err) != qdb::EXIT_OK) {
+        violation("the source qdb dump wrote does not build");
+    }
+    if (readWhole(dir / "AGAIN.DAT") != dat || readWhole(dir / "AGAIN.REF") != ref) {
+        violation("dump and build again changed the files");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string source(reinterpret_cast<const char*>(data), size);
+    clearScratch();
+    try {
+        qdb::Diagnostics diagnostics("fuzz.qdb");
+        const auto image = qdb::buildSource(source, diagnostics);
+        if (!image) {
+            if (diagnostics.messages().empty()) violation("a refused build named no fault");
+            return 0;
+        }
+        if (!diagnostics.ok()) violation("a build that succeeded reported faults");
+        const Bytes dat = qdb::dataFileBytes(*image);
+        const Bytes& ref = image->textFile;
+        const qdb::ReadReport report = qdb::readImage(dat, ref);
+        if (!report.loadable || !report.faults.empty()) violation("qdb's reader finds faults in what qdb built");
+        loadsInTheInterpreter(dat, ref);
+        dumpsAndRebuildsTheSame(dat, ref);
+    } catch (const std::exception& unexpected) {
+        violation(unexpected.what());
+    }
+    return 0;
+}

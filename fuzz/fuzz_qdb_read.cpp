@@ -1,0 +1,78 @@
+// qdb check and qdb dump on arbitrary database files: qdb's reader of a
+// database (the core of both) directly, then both commands on the files.
+// Input: the data file (with a two-byte length in front), then the text file.
+// The rule: no crash; check answers 0, 1 or 2 and prints a line per fault;
+// a database the reader finds loadable also loads in the interpreter; when
+// dump writes a source, qdb build accepts it.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <sstream>
+#include <string>
+
+#include "Commands.h"
+#include "FuzzSupport.h"
+#include "ImageIO.h"
+#include "console/Console.h"
+#include "database/DataFile.h"
+#include "database/Loader.h"
+#include "database/TextFile.h"
+#include "database/World.h"
+#include "support/ProgramEnd.h"
+#include "support/RuntimeFailure.h"
+
+using namespace quorvan;
+using namespace quorvan::fuzzing;
+
+namespace {
+
+// qdb's reader and the interpreter's loader must agree on a loadable database.
+void loadsInTheInterpreter(const std::filesystem::path& refPath, const Bytes& dat) {
+    MemoryTerminal terminal;
+    terminal.type(" ");
+    Console console(terminal);
+    console.setWidth(80);
+    console.clearScreen();
+    World world;
+    try {
+        world.textFile = TextFile::open(refPath);
+        DataFile dataFile = DataFile::fromBytes(dat);
+        Loader(world, console, dataFile, 80).load();
+    } catch (const RuntimeFailure& failure) {
+        violation("qdb calls loadable a database the loader fails on", failure.number());
+    } catch (const ProgramEnd& end) {
+        violation("qdb calls loadable a database the loader stops on", static_cast<long>(end.reason()));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    InputReader input({reinterpret_cast<const char*>(data), size});
+    const Bytes dat(input.part());
+    const Bytes ref(input.rest());
+    const std::filesystem::path dir = scratchDirectory();
+    clearScratch();
+    writeFile(dir / "IN.DAT", dat);
+    writeFile(dir / "IN.REF", ref);
+    try {
+        const qdb::ReadReport report = qdb::readImage(dat, ref);
+        if (report.loadable && !report.complete) violation("loadable but not completely read");
+        if (report.loadable) loadsInTheInterpreter(dir / "IN.REF", dat);
+
+        std::ostringstream out, err;
+        const int checked = qdb::runCommand({"check", (dir / "IN").string()}, out, err);
+        if (checked < 0 || checked > 2) violation("qdb check exit status", checked);
+        const std::string source = (dir / "dumped.qdb").string();
+        if (qdb::runCommand({"dump", (dir / "IN").string(), "-o", source}, out, err) == qdb::EXIT_OK &&
+            report.loadable) {
+            if (qdb::runCommand({"build", source, "-o", (dir / "AGAIN").string()}, out, err) != qdb::EXIT_OK) {
+                violation("the source qdb dump wrote of a loadable database does not build");
+            }
+        }
+    } catch (const std::exception& unexpected) {
+        violation(unexpected.what());
+    }
+    return 0;
+}
