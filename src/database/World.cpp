@@ -34,7 +34,7 @@ auto& tableEntry(Table& table, int position, std::int32_t where) {
     return table[static_cast<std::size_t>(position)];
 }
 
-Int16 pointerAt(const std::vector<Int16>& pointers, std::int32_t position, std::int32_t where) {
+Int16 pointerAt(const std::vector<Int16>& pointers, std::int64_t position, std::int32_t where) {
     if (position < 0 || static_cast<std::size_t>(position) >= pointers.size()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
     }
@@ -97,13 +97,13 @@ Int16 World::objectText(int n) const {
 
 Int16 World::roomText(int r) const {
     if (r < 1 || r > roomEnd) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_ROOM_TEXT);
-    return pointerAt(textPointers, std::int32_t{roomTextBase} + r, loc::WORLD_ROOM_TEXT);
+    return pointerAt(textPointers, std::int64_t{roomTextBase} + r, loc::WORLD_ROOM_TEXT);
 }
 
 // Messages 0 and above messageCount read whatever stands at that position, as
 // long as it lies inside the pointer list.
 Int16 World::message(int m) const {
-    return pointerAt(textPointers, std::int32_t{messageTextBase} + m, loc::WORLD_MESSAGE);
+    return pointerAt(textPointers, std::int64_t{messageTextBase} + m, loc::WORLD_MESSAGE);
 }
 
 Int16 World::actionEntry(int verb, int noun) const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -148,7 +149,7 @@ TEST(World, MessagesOutsideTheirCountReadWhatStandsThere) {
     EXPECT_EQ(world.message(3), 107);
     EXPECT_EQ(world.message(-4), 100);
     EXPECT_EQ(world.message(8), 112);
-    for (int m : {-5, 9, 300}) {
+    for (int m : {-5, 9, 300, INT_MAX, INT_MIN}) {
         EXPECT_EQ(failureOf([&] { world.message(m); }), failure::ILLEGAL_FUNCTION_CALL) << m;
     }
 }
