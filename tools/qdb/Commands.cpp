@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Builder.h"
+#include "Checker.h"
 #include "ImageIO.h"
 #include "SourceParser.h"
 
@@ -51,12 +52,25 @@ int build(const std::vector<std::string>& args, std::ostream& err) {
     return EXIT_OK;
 }
 
+int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) return usage(err);
+    std::string error;
+    const auto files = loadFiles(args[1], error);
+    if (!files) {
+        err << error << '\n';
+        return EXIT_UNREADABLE;
+    }
+    const std::vector<std::string> faults = checkDatabase(readImage(files->data, files->text));
+    for (const std::string& fault : faults) out << args[1] << ": " << fault << '\n';
+    return faults.empty() ? EXIT_OK : EXIT_FAULTS;
+}
+
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    (void)out;
     if (args.empty()) return usage(err);
     if (args[0] == "build") return build(args, err);
+    if (args[0] == "check") return check(args, out, err);
     return usage(err);
 }
 

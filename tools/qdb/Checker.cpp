@@ -1,0 +1,333 @@
+#include "Checker.h"
+
+#include <map>
+#include <set>
+
+#include "ProgramDecoder.h"
+#include "WordTables.h"
+
+namespace quorvan::qdb {
+namespace {
+
+std::string str(long value) { return std::to_string(value); }
+
+Bytes trimmed(Bytes text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    text.erase(last == Bytes::npos ? 0 : last + 1);
+    return text;
+}
+
+class Checker {
+public:
+    explicit Checker(const ReadReport& report)
+        : report_(report), image_(report.image), header_(report.image.header()) {
+        objects_ = static_cast<int>(image_.objects.size());
+        rooms_ = static_cast<int>(image_.rooms.size());
+        messages_ = header_.messageCount;
+    }
+
+    std::vector<std::string> run() {
+        faults_ = report_.faults;
+        if (image_.recordCount() < 2) fault("the text file holds no header record (record 2)");
+        if (report_.complete && header_.nounsPerVerb == 0) fault("nounsPerVerb is 0: every verb would share one row of the action table");
+        checkObjects();
+        checkRooms();
+        checkVocabulary();
+        checkAutoActions();
+        if (report_.loadable) {
+            checkActionTable();
+            checkTexts();
+        }
+        return faults_;
+    }
+
+private:
+    void fault(const std::string& message) { faults_.push_back(message); }
+
+    std::string objectName(int n) const {
+        return "object " + str(n) + " (" + trimmed(image_.objects[static_cast<std::size_t>(n - 1)].substr(4, 26)) + ")";
+    }
+    std::string roomName(int n) const {
+        return "room " + str(n) + " (" + trimmed(image_.rooms[static_cast<std::size_t>(n - 1)].substr(6, 26)) + ")";
+    }
+    bool isRoom(int n) const { return n >= 1 && n <= rooms_; }
+    bool isLocation(int n) const { return n == 0 || n == CARRIED || isRoom(n); }
+
+    // --- records -----------------------------------------------------------
+
+    void checkObjects() {
+        for (int n = 1; n <= objects_; ++n) {
+            const Bytes& record = image_.objects[static_cast<std::size_t>(n - 1)];
+            const std::string name = objectName(n);
+            const int location = byteAt(record, 0);
+            const int home = byteAt(record, 1);
+            if (!isLocation(location)) fault(name + " lies in room " + str(location) + ", which does not exist");
+            if (!isLocation(home)) fault(name + " has room " + str(home) + " as its home, which does not exist");
+            if (location != 0) usedObjects_.insert(n);
+            if (isRoom(location)) usedRooms_.insert(location);
+            if (isRoom(home)) usedRooms_.insert(home);
+            const std::size_t last = record.find_last_not_of(' ');
+            const std::size_t kept = last == Bytes::npos ? 0 : last + 1;
+            if (kept == 1 && byteAt(record, 0) == END_BYTE) {
+                fault(name + " reads as the end mark once the loader removes the blanks at its end");
+            } else if (kept < 4) {
+                fault(name + ": the loader removes the blanks at the end of the record and keeps " + str(static_cast<long>(kept)) +
+                      " bytes, so its points cannot be read (failure 5)");
+            }
+        }
+    }
+
+    void checkRooms() {
+        static const char* directions[] = {"north", "south", "east", "west", "up", "down"};
+        for (int n = 1; n <= rooms_; ++n) {
+            const Bytes& record = image_.rooms[static_cast<std::size_t>(n - 1)];
+            for (std::size_t d = 0; d < 6; ++d) {
+                const int exit = byteAt(record, d);
+                if (exit == 0) continue;
+                if (!isRoom(exit)) {
+                    fault(roomName(n) + ": the exit " + directions[d] + " leads to room " + str(exit) +
+                          ", which does not exist");
+                } else {
+                    usedRooms_.insert(exit);
+                }
+            }
+        }
+        if (!report_.faults.empty() && image_.rooms.empty()) return;
+        if (!isRoom(image_.startRoom)) {
+            fault("the start room " + str(image_.startRoom) + " does not exist");
+        } else {
+            usedRooms_.insert(image_.startRoom);
+        }
+    }
+
+    // --- vocabulary --------------------------------------------------------
+
+    void checkWords(const std::vector<WordSlot>& words, const char* kind) {
+        for (const WordSlot& w : words) {
+            for (const char c : w.word) {
+                if (c >= 'a' && c <= 'z') {
+                    fault(std::string(kind) + " word " + w.word + " (" + str(w.slot) +
+                          ") holds lower-case letters and can never be matched");
+                    break;
+                }
+            }
+        }
+    }
+
+    void checkVocabulary() {
+        if (image_.verbTable.size() != WORD_TABLE_SIZE || image_.nounMap.size() != MAP_SIZE) return;
+        verbs_ = effectiveWords(image_.verbTable);
+        nouns_ = effectiveWords(image_.nounTable);
+        checkWords(verbs_, "the verb");
+        checkWords(nouns_, "the noun");
+        std::vector<WordSlot> mapped = nouns_;
+        mapped.push_back({1, "(any word not in the table)"});
+        for (const WordSlot& w : mapped) {
+            if (w.slot > 255) continue;
+            const int value = byteAt(image_.nounMap, static_cast<std::size_t>(w.slot - 1));
+            if (value < 32) {
+                fault("the noun map byte of noun " + str(w.slot) + " " + w.word + " is " + str(value) +
+                      ", below 32 (a blank for no object)");
+            } else if (value > 32 && value - 32 > objects_) {
+                fault("the noun " + w.word + " (" + str(w.slot) + ") names object " + str(value - 32) +
+                      ", which does not exist");
+            } else if (value > 32) {
+                usedObjects_.insert(value - 32);
+            }
+        }
+    }
+
+    // --- programs ------------------------------------------------------------
+
+    void checkArgument(ArgKind kind, int value, const std::string& where) {
+        switch (kind) {
+            case ArgKind::OBJECT:
+                if (value < 1 || value > objects_) {
+                    fault(where + " names object " + str(value) + ", which does not exist");
+                } else {
+                    usedObjects_.insert(value);
+                }
+                return;
+            case ArgKind::ROOM:
+                if (!isRoom(value)) {
+                    fault(where + " names room " + str(value) + ", which does not exist");
+                } else {
+                    usedRooms_.insert(value);
+                }
+                return;
+            case ArgKind::LOCATION:
+                if (!isLocation(value)) {
+                    fault(where + " names location " + str(value) + ", which is no room");
+                } else if (isRoom(value)) {
+                    usedRooms_.insert(value);
+                }
+                return;
+            case ArgKind::MESSAGE:
+                if (value < 1 || value > messages_) {
+                    fault(where + " prints message " + str(value) + ", which does not exist");
+                } else {
+                    usedMessages_.insert(value);
+                }
+                return;
+            default:
+                return;
+        }
+    }
+
+    // nounZero: why the noun's object may be 0 when this program runs, if it may.
+    void checkProgram(const Bytes& program, const std::string& where, const std::string& nounZero) {
+        const DecodedProgram decoded = decodeProgram(program);
+        bool nounReported = false;
+        for (const DecodedToken& t : decoded.tokens) {
+            const std::string at = where + ", byte " + str(static_cast<long>(t.offset + 1));
+            if (!t.token) {
+                fault(at + ": undefined token " + str(t.byte & 127));
+                continue;
+            }
+            if (t.cutShort) {
+                fault(at + ": the program ends inside '" + std::string(t.token->name) +
+                      "', before all its argument bytes (failure 5)");
+                continue;
+            }
+            for (std::size_t i = 0; i < t.args.size(); ++i) {
+                checkArgument(t.token->args[i], t.args[i], at + ": '" + std::string(t.token->name) + "'");
+            }
+            if (!nounZero.empty() && !nounReported && usesNounObject(t.token->number)) {
+                fault(at + ": '" + std::string(t.token->name) + "' looks up the noun's object, which is 0 " + nounZero +
+                      " (failure 5)");
+                nounReported = true;
+            }
+        }
+    }
+
+    void checkAutoActions() {
+        for (std::size_t i = 0; i < image_.autoActions.size(); ++i) {
+            checkProgram(image_.autoActions[i], "auto action " + str(static_cast<long>(i + 1)),
+                         "before the first command");
+        }
+    }
+
+    std::string verbName(int verb) const {
+        for (const WordSlot& w : verbs_) {
+            if (w.slot <= 255 && verbNumberOf(image_.verbMap, w.slot) == verb) return "verb " + str(verb) + " " + w.word;
+        }
+        return "verb " + str(verb);
+    }
+    std::string nounName(int noun) const {
+        for (const WordSlot& w : nouns_) {
+            if (w.slot == noun) return "noun " + str(noun) + " " + w.word;
+        }
+        return "noun " + str(noun);
+    }
+    int nounObject(int noun) const {
+        return noun >= 1 && noun <= 255 ? byteAt(image_.nounMap, static_cast<std::size_t>(noun - 1)) - 32 : 0;
+    }
+
+    std::size_t actionBase() const {
+        return static_cast<std::size_t>(header_.objectEnd + header_.roomEnd + header_.messageCount);
+    }
+    Int16 entryPointer(long k) const { return image_.pointers[actionBase() + static_cast<std::size_t>(k) - 1]; }
+    bool hasProgram(long k) const {
+        return k >= 1 && k <= header_.actionEntryCount && spanOf(entryPointer(k)).first > 0;
+    }
+
+    void checkActionTable() {
+        const int perVerb = header_.nounsPerVerb;
+        if (perVerb == 0) return;
+        const long count = header_.actionEntryCount;
+        std::set<int> verbNumbers;
+        for (const WordSlot& w : verbs_) {
+            if (w.slot <= 255) verbNumbers.insert(verbNumberOf(image_.verbMap, w.slot));
+        }
+        for (const int verb : verbNumbers) {
+            const long last = static_cast<long>(verb) * perVerb + perVerb;
+            if (last > count) {
+                fault(verbName(verb) + ": its row of the action table, entries " + str(last - perVerb + 1) + ".." +
+                      str(last) + ", reaches beyond the " + str(count) + " entries of the table");
+            }
+            for (const WordSlot& noun : nouns_) {
+                if (noun.slot <= perVerb) continue;
+                const long k = static_cast<long>(verb) * perVerb + noun.slot;
+                if (!hasProgram(k)) continue;
+                fault(verbName(verb) + " with " + nounName(noun.slot) + " (beyond nounsPerVerb " + str(perVerb) +
+                      ") runs the program of " + verbName(static_cast<int>((k - 1) / perVerb)) + ", noun " +
+                      str((k - 1) % perVerb + 1));
+            }
+        }
+        for (long k = perVerb + 1; k <= count; ++k) {
+            const Int16 pointer = entryPointer(k);
+            if (spanOf(pointer).first < 1) continue;
+            const int verb = static_cast<int>((k - 1) / perVerb);
+            const int noun = static_cast<int>((k - 1) % perVerb + 1);
+            const std::string where = "the program of " + verbName(verb) + ", " + nounName(noun);
+            if (!recordsExist(pointer, where)) continue;
+            const Bytes text = textOf(image_, pointer);
+            if (text.find('\0') == Bytes::npos) {
+                fault(where + " holds no zero byte, so it runs as an empty program");
+                continue;
+            }
+            std::string nounZero;
+            if (noun == 1) {
+                nounZero = "for a command without a noun";
+            } else if (nounObject(noun) <= 0) {
+                nounZero = "since the noun names no object";
+            }
+            checkProgram(programOf(text), where, nounZero);
+        }
+    }
+
+    // --- texts ---------------------------------------------------------------
+
+    bool recordsExist(Int16 pointer, const std::string& where) {
+        const PointerSpan span = spanOf(pointer);
+        const long last = span.first + span.extra;
+        if (last > static_cast<long>(image_.recordCount())) {
+            fault(where + ": its records " + str(span.first) + ".." + str(last) + " lie beyond the " +
+                  str(static_cast<long>(image_.recordCount())) + " records of the text file");
+            return false;
+        }
+        return true;
+    }
+
+    void checkText(std::size_t position, const std::string& where) {
+        const Int16 pointer = image_.pointers[position - 1];
+        const PointerSpan span = spanOf(pointer);
+        if (span.first < 1 && span.extra >= 0) {
+            fault(where + " has text pointer " + str(pointer) + ", which names no record (failure 63 when shown)");
+        } else if (span.first < 1) {
+            fault(where + " has text pointer " + str(pointer) + ", which names an empty text");
+        } else {
+            recordsExist(pointer, where);
+        }
+    }
+
+    void checkTexts() {
+        for (const int n : usedObjects_) {
+            if (n >= 1 && n <= objects_) checkText(static_cast<std::size_t>(n), objectName(n) + "'s text");
+        }
+        for (const int r : usedRooms_) {
+            if (isRoom(r)) checkText(static_cast<std::size_t>(header_.objectEnd + r), roomName(r) + "'s text");
+        }
+        for (const int m : usedMessages_) {
+            checkText(static_cast<std::size_t>(header_.objectEnd + header_.roomEnd + m), "message " + str(m));
+        }
+    }
+
+    const ReadReport& report_;
+    const Image& image_;
+    Header header_;
+    int objects_ = 0;
+    int rooms_ = 0;
+    int messages_ = 0;
+    std::vector<WordSlot> verbs_, nouns_;
+    std::set<int> usedObjects_, usedRooms_, usedMessages_;
+    std::vector<std::string> faults_;
+};
+
+}  // namespace
+
+std::vector<std::string> checkDatabase(const ReadReport& report) {
+    return Checker(report).run();
+}
+
+}  // namespace quorvan::qdb
