@@ -1,6 +1,7 @@
 #include "play/CommandParser.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace quorvan {
 namespace {
@@ -106,11 +107,14 @@ std::string CommandParser::nextWord() {
     dropLeadingBlanks(restOfLine_);
     while (!restOfLine_.empty()) {
         const std::size_t blank = restOfLine_.find(BLANK);
+        // A word with no blank after it ends the line and is kept even when it
+        // is an article ("TAKE A"); one followed by a blank is not the last,
+        // so "TAKE A " skips it and has no second word.
+        if (blank == std::string::npos) return std::exchange(restOfLine_, std::string());
         std::string word = restOfLine_.substr(0, blank);
-        restOfLine_.erase(0, blank == std::string::npos ? restOfLine_.size() : blank + 1);
+        restOfLine_.erase(0, blank + 1);
         dropLeadingBlanks(restOfLine_);
-        // The last word is kept even when it is an article ("TAKE A").
-        if (restOfLine_.empty() || !isArticle(word)) return word;
+        if (!isArticle(word)) return word;
     }
     return NO_WORD;
 }

@@ -48,7 +48,10 @@ const std::vector<ParseCase> PARSE_CASES = {
     // Runs of blanks are one separator; blanks at either end add no word.
     {"take  lamp", ParseResult::PARSED, "TAKE", "LAMP", NONE, "take", "lamp", "", 1, 2, 0, 1, 0, ""},
     {"  take   the  lamp  ", ParseResult::PARSED, "TAKE", "LAMP", NONE, "take", "lamp", "", 1, 2, 0, 1, 0, ""},
-    {"take the ", ParseResult::PARSED, "TAKE", "THE", NONE, "take", "the", "", 1, 1, 0, 0, 0, ""},
+    // A word is the line's last only when nothing follows it: an article
+    // followed by a blank is skipped like any other.
+    {"take the ", ParseResult::PARSED, "TAKE", NONE, NONE, "take", "", "", 1, 1, 0, 0, 0, ""},
+    {"take lamp the  ", ParseResult::PARSED, "TAKE", "LAMP", NONE, "take", "lamp", "", 1, 2, 0, 1, 0, ""},
     {"take ", ParseResult::PARSED, "TAKE", NONE, NONE, "take", "", "", 1, 1, 0, 0, 0, ""},
     {"   ", ParseResult::NO_VERB, NONE, NONE, NONE, "", "", "", 0, 1, 0, 0, 0, "Huh?"},
     // Only a to z change case; an accented letter is another byte.
@@ -88,6 +91,8 @@ TEST(CommandParser, NextWordSkipsArticlesButNeverTheLastWord) {
     CommandParser parser(game.world, game.console, game.command);
     parser.setRestOfLine("THE A INTO OF");
     EXPECT_EQ(parser.nextWord(), "OF");
+    EXPECT_EQ(parser.nextWord(), NO_WORD);
+    parser.setRestOfLine("THE A ");
     EXPECT_EQ(parser.nextWord(), NO_WORD);
     // Words that merely contain an article, or are part of one, are words.
     parser.setRestOfLine("THEM ONTO O X");
