@@ -70,9 +70,13 @@ SavedGame readSavedGame(DataFile& file, int objectEnd) {
 
 void restoreSavedGame(World& world, const SavedGame& game) {
     // Every entry is looked up before the first store, so a failure here
-    // leaves the World as it was.
+    // leaves the World as it was. A player in a room the adventure lacks could
+    // never be described again, so such a game is refused as well.
     for (std::size_t i = 0; i < game.locations.size(); ++i) {
         static_cast<void>(world.location(static_cast<int>(i + 1)));
+    }
+    if (game.currentRoom < 1 || game.currentRoom >= world.roomEnd) {
+        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_ROOM);
     }
     world.lastWeight = game.lastWeight;
     world.spareSaveValue = game.spareSaveValue;

@@ -39,7 +39,7 @@ Bytes saveFileText(const SavedGame& game);
 SavedGame readSavedGame(DataFile& file, int objectEnd);
 
 // Stores every saved field; nothing is changed when the World lacks an object
-// entry the game names.
+// entry the game names or the room the player stands in (failure 5).
 void restoreSavedGame(World& world, const SavedGame& game);
 
 }  // namespace quorvan

@@ -204,6 +204,12 @@ TEST(RestoreGame, AnyLightValueOtherThanZeroIsOnAndSavesAsRead) {
     EXPECT_EQ(readFile(bed.directory.path() / "AGAIN.SAV").substr(0, 8), "1,2,5,3,");
 }
 
+// A save file whose player stands in the given room (the testbed has rooms 1 to 5).
+std::string saveFileInRoom(const std::string& room) {
+    std::string file = saveFileWith({"1", "2", "255", "0", "255"});
+    return file.replace(file.find(",3,"), 3, "," + room + ",");
+}
+
 TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
     struct Case {
         const char* name;
@@ -220,6 +226,10 @@ TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
         {"a counter beyond 16 bits", saveFileWith({"1", "2", "255", "0", "255"}, "40000"), "BAD", 6},
         {"a location above 255", saveFileWith({"1", "2", "256", "0", "255"}), "BAD", 5},
         {"a negative location", saveFileWith({"1", "-1", "255", "0", "255"}), "BAD", 5},
+        // A player in a room the adventure lacks could never be described.
+        {"the room of the end mark", saveFileInRoom("6"), "BAD", 5},
+        {"room 0", saveFileInRoom("0"), "BAD", 5},
+        {"a negative room", saveFileInRoom("-2"), "BAD", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
