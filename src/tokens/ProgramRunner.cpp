@@ -26,8 +26,12 @@ void ProgramRunner::run(const TokenProgram& program) {
     skip = false;
     const auto& table = dispatchTable();
     for (;;) {
+        const bool wholeProgramRead = static_cast<std::size_t>(position) >= program.size();
         position = add16(position, 1);
-        if (position < 1 || static_cast<std::size_t>(position) > program.size()) return;
+        if (wholeProgramRead) return;
+        // Past byte 32767 the 16-bit position wraps: the rest of a program that
+        // long cannot be reached, the same fault as an argument past the end.
+        if (position < 1) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::POSITION_WRAPPED);
         const std::uint8_t byte = byteAt(program, static_cast<std::size_t>(position - 1));
         const std::uint8_t token = byte & TOKEN_BITS;
         if (token == 0) return;

@@ -9,6 +9,7 @@ namespace quorvan::tokenLocation {
 
 // The runner.
 inline constexpr std::int32_t ARGUMENT_PAST_END = 601;
+inline constexpr std::int32_t POSITION_WRAPPED = 602;
 
 // Object, room and location arguments the adventure does not have.
 inline constexpr std::int32_t OBJECT_ARGUMENT = 610;

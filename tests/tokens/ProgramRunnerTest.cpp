@@ -105,6 +105,16 @@ TEST(StepLoop, EndsAtTokenZeroByte128OrTheEndOfTheProgram) {
     }
 }
 
+// The position is a 16-bit number: a program runs up to its byte 32767, and a
+// longer one fails when the position would pass it rather than end silently.
+TEST(StepLoop, AProgramLongerThan32767BytesIsFailure5) {
+    TokenTestbed bed;
+    const Bytes longest(32767, static_cast<char>(LIGHT_IS_ON));
+    EXPECT_EQ(bed.failureOf(longest), std::nullopt);
+    EXPECT_EQ(bed.failureOf(longest + static_cast<char>(LIGHT_IS_ON)), 5);
+    EXPECT_EQ(bed.failureOf(longest.substr(1) + TokenTestbed::program({ADD_SCORE, 1})), 5);
+}
+
 TEST(EndOfClause, ATrueClauseEndsTheRunAndAFalseOneStartsTheNext) {
     for (const int token : {END_OF_CLAUSE, END_OF_CLAUSE + MARK}) {
         SCOPED_TRACE(token);
