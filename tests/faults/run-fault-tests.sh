@@ -97,6 +97,7 @@ complete_save() {
 }
 
 SAVE_KEYS='FAULTS\n SAVE\nGAME\n'
+SAVES_IN_STREAM=3000
 
 # --- A save on a full disk ----------------------------------------------------
 
@@ -217,8 +218,9 @@ test_input_ends() {
 # --- Terminating signals ---------------------------------------------------------
 
 signal_during_saves() {  # signal_during_saves SIGNAL RUNS
-    local signal=$1 runs=$2 dir keys="FAULTS\\n " i bad=0 delay
-    for i in $(seq 1 400); do keys+="SCORE\\nSAVE\\nGAME\\n"; done
+    local signal=$1 runs=$2 dir keys="FAULTS\\n " i bad=0 delay interrupted=0
+    # Enough saves that the signal comes while they are still being written.
+    for i in $(seq 1 "$SAVES_IN_STREAM"); do keys+="SCORE\\nSAVE\\nGAME\\n"; done
     for i in $(seq 1 "$runs"); do
         dir=$(fresh "save-signal-$signal-$i")
         printf '%b' "$keys" >"$dir/keys"
@@ -230,6 +232,7 @@ signal_during_saves() {  # signal_during_saves SIGNAL RUNS
         wait "$pid"
         echo $? >"$dir/status"
         if ! status_is_zero "$dir"; then bad=1; echo "    run $i (after ${delay}s): status $(cat "$dir/status")"; fi
+        [ "$(grep -c 'Save file' "$dir/out")" -lt "$SAVES_IN_STREAM" ] && interrupted=$((interrupted + 1))
         if [ -e "$dir/GAME.SAV" ] && ! complete_save "$dir/GAME.SAV"; then
             bad=1
             echo "    run $i (after ${delay}s): partial GAME.SAV"
@@ -239,6 +242,10 @@ signal_during_saves() {  # signal_during_saves SIGNAL RUNS
             echo "    run $i (after ${delay}s): left $(others "$dir" | tr '\n' ' ')"
         fi
     done
+    if [ $interrupted -eq 0 ]; then
+        echo "    the signal never came before the last save"
+        bad=1
+    fi
     [ $bad -eq 0 ]
 }
 
@@ -347,7 +354,8 @@ test_signal_during_terminal_saves() {
     dir=$WORK/tty-$session
     tmx send-keys -t "$session" FAULTS Enter Space
     wait_for "$session" "A long hall." || { fail "signal during saves in a terminal: play begins" "$(dump_pane "$session")"; return; }
-    for i in $(seq 1 60); do burst+="SCORE"$'\r'"SAVE"$'\r'"GAME"$'\r'; done
+    local saves=600
+    for i in $(seq 1 $saves); do burst+="SCORE"$'\r'"SAVE"$'\r'"GAME"$'\r'; done
     tmx send-keys -t "$session" -l "$burst"
     sleep 0.3
     kill -s TERM "$(pid_of "$session")"
@@ -355,6 +363,12 @@ test_signal_during_terminal_saves() {
         pass "SIGTERM during saves in a terminal: status 0 and the terminal restored"
     else
         fail "SIGTERM during saves in a terminal: status 0 and the terminal restored" "$(dump_pane "$session")"
+    fi
+    # Each SCORE adds 7: the score in the last save tells how far the saves got.
+    local score
+    score=$(head -1 "$dir/GAME.SAV" 2>/dev/null | cut -d, -f6)
+    if [ -n "$score" ] && [ "$score" -ge $((7 * saves)) ]; then
+        echo "    note: every save was done before the signal came"
     fi
     check "SIGTERM during saves in a terminal: the save file is whole, nothing else is left" \
         eval '{ [ ! -e "$dir/GAME.SAV" ] || complete_save "$dir/GAME.SAV"; } && { only_files "$dir" pid GAME.SAV || only_files "$dir" pid; }'
