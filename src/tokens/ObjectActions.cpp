@@ -37,15 +37,17 @@ void ProgramRunner::sendHome(int object) {
     world_.setLocation(object, home);
 }
 
+// Both weights are read before the load changes, so that a record lacking its
+// weight fails with nothing half done.
 void ProgramRunner::swapLocations(int first, int second) {
     const std::uint8_t firstLocation = world_.location(first);
     const std::uint8_t secondLocation = world_.location(second);
-    if (firstLocation != CARRIED && secondLocation == CARRIED) {
-        addWeight(first);
-        subtractWeight(second);
-    } else if (firstLocation == CARRIED && secondLocation != CARRIED) {
-        subtractWeight(first);
-        addWeight(second);
+    if ((firstLocation == CARRIED) != (secondLocation == CARRIED)) {
+        const std::int32_t firstWeight = world_.weight(first);
+        const std::int32_t secondWeight = world_.weight(second);
+        const std::int32_t intoHands = firstLocation == CARRIED ? secondWeight : firstWeight;
+        const std::int32_t outOfHands = firstLocation == CARRIED ? firstWeight : secondWeight;
+        world_.load = add16(world_.load, intoHands - outOfHands);
     }
     world_.setLocation(first, secondLocation);
     world_.setLocation(second, firstLocation);
@@ -152,6 +154,10 @@ auto ProgramRunner::swapNounWithObject() -> Step {
 auto ProgramRunner::dropEverything() -> Step {
     if (!actionGate()) return Step::NEXT;
     const std::uint8_t room = playerRoom();
+    // Every carried object's weight is read before the first one moves.
+    for (int object = 1; object < world_.objectEnd; ++object) {
+        if (world_.location(object) == CARRIED) static_cast<void>(world_.weight(object));
+    }
     for (int object = 1; object < world_.objectEnd; ++object) {
         if (world_.location(object) == CARRIED) moveOutOfHands(object, room);
     }

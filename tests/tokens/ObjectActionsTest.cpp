@@ -188,6 +188,31 @@ TEST(ObjectActions, NumbersTheAdventureLacksAreFailure5BeforeAnyChange) {
     }
 }
 
+// A record cut short before its weight byte (by blank removal in a damaged
+// database) fails when the weight is read; the token must not have moved or
+// weighed anything by then.
+TEST(ObjectActions, ARecordWithoutItsWeightFailsBeforeAnyChange) {
+    const std::vector<std::pair<const char*, std::vector<int>>> cases = {
+        {"30 the carried object lacks its weight", {30, 1, 4}},
+        {"30 the other way round", {30, 4, 1}},
+        {"36 with the noun's object", {36, 4}},
+        {"37 the second carried object lacks its weight", {37}},
+    };
+    for (const auto& [name, program] : cases) {
+        SCOPED_TRACE(name);
+        TokenTestbed bed;
+        bed.command.nounObject = 1;
+        bed.world.setLocation(4, CARRIED);  // beside object 3; the load stays 5
+        bed.world.objects[4].resize(2);     // location and home only
+        EXPECT_EQ(bed.failureOf(Bytes(program.begin(), program.end())), 5);
+        EXPECT_EQ(bed.world.load, 5);
+        const std::array<int, 4> locations = {1, 2, CARRIED, CARRIED};
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_EQ(bed.world.location(n), locations[static_cast<std::size_t>(n - 1)]) << "object " << n;
+        }
+    }
+}
+
 TEST(ObjectActions, LocationArgumentsMayBeNowhereCarriedOrARealRoom) {
     TokenTestbed bed;
     bed.command.nounObject = 2;
