@@ -6,6 +6,7 @@
 
 #include "Builder.h"
 #include "Checker.h"
+#include "Dumper.h"
 #include "ImageIO.h"
 #include "SourceParser.h"
 
@@ -65,12 +66,41 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return faults.empty() ? EXIT_OK : EXIT_FAULTS;
 }
 
+int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == "-o")) return usage(err);
+    std::string error;
+    const auto files = loadFiles(args[1], error);
+    if (!files) {
+        err << error << '\n';
+        return EXIT_UNREADABLE;
+    }
+    const ReadReport report = readImage(files->data, files->text);
+    const auto source = dumpSource(report, std::filesystem::path(args[1]).filename().string(), error);
+    if (!source) {
+        err << args[1] << ": " << error << '\n';
+        return EXIT_FAULTS;
+    }
+    if (args.size() == 2) {
+        out << *source;
+        return EXIT_OK;
+    }
+    std::ofstream file(args[3], std::ios::binary | std::ios::trunc);
+    file << *source;
+    file.close();
+    if (!file) {
+        err << args[3] << ": cannot write\n";
+        return EXIT_UNREADABLE;
+    }
+    return EXIT_OK;
+}
+
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return usage(err);
     if (args[0] == "build") return build(args, err);
     if (args[0] == "check") return check(args, out, err);
+    if (args[0] == "dump") return dump(args, out, err);
     return usage(err);
 }
 

@@ -1,0 +1,544 @@
+#include "Dumper.h"
+
+#include <array>
+#include <cctype>
+#include <set>
+#include <sstream>
+
+#include "Builder.h"
+#include "ProgramDecoder.h"
+#include "SourceParser.h"
+#include "SourceWriter.h"
+#include "WordTables.h"
+
+namespace quorvan::qdb {
+namespace {
+
+std::string str(long value) { return std::to_string(value); }
+
+Bytes trimmed(Bytes text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    text.erase(last == Bytes::npos ? 0 : last + 1);
+    return text;
+}
+
+// A joined text without the blanks at its end, as far as that keeps its
+// number of records.
+Bytes joinedText(const Bytes& records) {
+    Bytes text = trimmed(records);
+    const std::size_t count = records.size() / RECORD_SIZE;
+    if (count > 1 && text.size() <= (count - 1) * RECORD_SIZE) text = records.substr(0, (count - 1) * RECORD_SIZE + 1);
+    return text;
+}
+
+struct NounGroup {
+    std::vector<WordSlot> words;  // consecutive slots
+    int mapByte = 32;
+};
+
+class Dumper {
+public:
+    Dumper(const Image& image, std::ostream& out) : image_(image), header_(image.header()), out_(out) {}
+
+    void dump(const std::string& title) {
+        prepare();
+        out_ << "# " << title << ", written by qdb dump.\n";
+        settings();
+        introduction();
+        vocabulary();
+        countersAndFlags();
+        rooms();
+        objects();
+        messages();
+        endTexts();
+        out_ << programText_;
+    }
+
+    void setRawVocabulary(bool raw) { rawVocabulary_ = raw; }
+    void setTableSize(std::optional<int> perVerb, std::optional<int> entries) {
+        perVerbSetting_ = perVerb;
+        entriesSetting_ = entries;
+    }
+
+private:
+    // --- names -----------------------------------------------------------------
+
+    bool roomFiller() const {
+        return image_.rooms.size() >= 26 && image_.rooms[25] == Bytes(6, '\0') + Bytes(26, ' ') &&
+               pointer(static_cast<std::size_t>(header_.objectEnd) + 26) == 0;
+    }
+    bool objectFiller() const {
+        return image_.objects.size() >= 26 && image_.objects[25] == Bytes(4, '\0') + Bytes(28, ' ') && pointer(26) == 0;
+    }
+    bool messageFiller() const {
+        return header_.messageCount >= 26 && pointer(static_cast<std::size_t>(header_.objectEnd + header_.roomEnd) + 26) == 0;
+    }
+    Int16 pointer(std::size_t position) const { return image_.pointers[position - 1]; }
+
+    void prepare() {
+        NameMaker roomNames({"carried", "nowhere"});
+        for (std::size_t r = 1; r <= image_.rooms.size(); ++r) {
+            roomNames_.push_back(roomNames.make(image_.rooms[r - 1].substr(6), "room" + str(static_cast<long>(r))));
+        }
+        NameMaker objectNames;
+        for (std::size_t n = 1; n <= image_.objects.size(); ++n) {
+            Bytes name = trimmed(image_.objects[n - 1].substr(4));
+            for (const char* article : {"a ", "an ", "the ", "some "}) {
+                const std::string a = article;
+                if (lowerCase(name.substr(0, a.size())) == a) name = name.substr(a.size());
+            }
+            objectNames_.push_back(objectNames.make(name, "object" + str(static_cast<long>(n))));
+        }
+        NameMaker messageNames;
+        const std::size_t base = static_cast<std::size_t>(header_.objectEnd + header_.roomEnd);
+        for (std::size_t m = 1; m <= header_.messageCount; ++m) {
+            const Bytes text = textOf(image_, pointer(base + m));
+            std::string words;
+            int count = 0;
+            for (std::size_t i = 0; i < text.size() && count < 3; ++i) {
+                const bool letter = std::isalpha(static_cast<unsigned char>(text[i])) && static_cast<unsigned char>(text[i]) < 128;
+                if (letter) words += text[i];
+                if (!letter && !words.empty() && words.back() != ' ') {
+                    words += ' ';
+                    ++count;
+                }
+            }
+            messageNames_.push_back(messageNames.make(words, "message" + str(static_cast<long>(m))));
+        }
+        fillers_ = {roomFiller(), objectFiller(), messageFiller()};
+        if (!rawVocabulary_) prepareVocabulary();
+    }
+
+    std::string roomRef(int value) const {
+        if (value >= 1 && value <= static_cast<int>(roomNames_.size()) && !(value == 26 && fillers_[0])) {
+            return roomNames_[static_cast<std::size_t>(value - 1)];
+        }
+        return "=" + str(value);
+    }
+    std::string locationRef(int value) const {
+        if (value == 0) return "nowhere";
+        if (value == CARRIED) return "carried";
+        return roomRef(value);
+    }
+    std::string objectRef(int value) const {
+        if (value >= 1 && value <= static_cast<int>(objectNames_.size()) && !(value == 26 && fillers_[1])) {
+            return objectNames_[static_cast<std::size_t>(value - 1)];
+        }
+        return "=" + str(value);
+    }
+    std::string messageRef(int value) const {
+        if (value >= 1 && value <= static_cast<int>(messageNames_.size()) && !(value == 26 && fillers_[2])) {
+            return messageNames_[static_cast<std::size_t>(value - 1)];
+        }
+        return "=" + str(value);
+    }
+    std::string counterRef(int value) {
+        if (value == 0) return "moves";
+        counters_.insert(value);
+        return "counter" + str(value);
+    }
+    std::string flagRef(int value) {
+        flags_.insert(value);
+        return "flag" + str(value);
+    }
+
+    // --- settings and introduction --------------------------------------------
+
+    void settings() {
+        std::ostringstream s;
+        if (header_.reserved != 0) s << "header-reserved " << int{header_.reserved} << "\n";
+        if (header_.reservedPair != 0) s << "header-reserved-pair " << header_.reservedPair << "\n";
+        if (perVerbSetting_) s << "nouns-per-verb " << *perVerbSetting_ << "\n";
+        if (entriesSetting_) s << "action-entries " << *entriesSetting_ << "\n";
+        std::string use26;
+        if (image_.rooms.size() >= 26 && !fillers_[0]) use26 += " rooms";
+        if (image_.objects.size() >= 26 && !fillers_[1]) use26 += " objects";
+        if (header_.messageCount >= 26 && !fillers_[2]) use26 += " messages";
+        if (!use26.empty()) s << "use-26" << use26 << "\n";
+        if (!s.str().empty()) out_ << "\n" << s.str();
+    }
+
+    void introduction() {
+        const auto& items = image_.introItems;
+        Bytes text;
+        for (std::size_t i = 0; i + 1 < items.size(); ++i) text += items[i];
+        const bool free = !items.empty() && items.back() == Bytes(1, toChar(END_BYTE)) && splitIntroduction(text) == items;
+        if (free && text.empty()) return;
+        out_ << "\nintro" << (free ? "" : " items") << "\n";
+        if (free) {
+            for (const std::string& line : textLines(text)) out_ << "  " << line << "\n";
+        } else {
+            for (const Bytes& item : items) out_ << "  " << quotedString(item) << "\n";
+        }
+    }
+
+    // --- vocabulary ------------------------------------------------------------
+
+    void prepareVocabulary() {
+        verbWords_ = *slotWords(image_.verbTable);
+        const std::vector<WordSlot> nouns = *slotWords(image_.nounTable);
+        for (const WordSlot& w : nouns) {
+            const int mapByte = byteAt(image_.nounMap, static_cast<std::size_t>(w.slot - 1));
+            // Neighbours that name the same object and have the same programs
+            // are written as one noun line, as qdb's own sources group them.
+            const bool numeric = parseInteger(w.word).has_value() ||
+                                 (!groups_.empty() && parseInteger(groups_.back().words.front().word).has_value());
+            if (!groups_.empty() && !numeric && groups_.back().words.back().slot + 1 == w.slot &&
+                groups_.back().mapByte == mapByte && sameEntries(groups_.back().words.back().slot, w.slot)) {
+                groups_.back().words.push_back(w);
+            } else {
+                groups_.push_back({{w}, mapByte});
+            }
+        }
+    }
+
+    bool sameEntries(int a, int b) const {
+        const int perVerb = header_.nounsPerVerb;
+        if (perVerb == 0 || a > perVerb || b > perVerb) return a > perVerb && b > perVerb;
+        for (long row = 0; (row + 1) * perVerb <= header_.actionEntryCount; ++row) {
+            if (entry(row * perVerb + a) != entry(row * perVerb + b)) return false;
+        }
+        return true;
+    }
+
+    Int16 entry(long k) const {
+        return image_.pointers[static_cast<std::size_t>(header_.objectEnd + header_.roomEnd + header_.messageCount + k) - 1];
+    }
+
+    void vocabulary() {
+        if (rawVocabulary_) {
+            out_ << "\n# The vocabulary as raw bytes: its layout is not qdb's.\n";
+            rawBlock("verb-table", image_.verbTable);
+            rawBlock("verb-map", image_.verbMap);
+            rawBlock("noun-table", image_.nounTable);
+            rawBlock("noun-map", image_.nounMap);
+            return;
+        }
+        out_ << "\n";
+        int nextNumber = 1;
+        int nextSlot = 1;
+        for (std::size_t i = 0; i < verbWords_.size();) {
+            const int number = verbNumberOf(image_.verbMap, verbWords_[i].slot);
+            out_ << "verb";
+            const int firstSlot = verbWords_[i].slot;
+            int slot = firstSlot;
+            while (i < verbWords_.size() && verbWords_[i].slot == slot &&
+                   verbNumberOf(image_.verbMap, verbWords_[i].slot) == number) {
+                out_ << " " << lowerCase(verbWords_[i].word);
+                ++slot;
+                ++i;
+            }
+            if (number != nextNumber) out_ << " number " << number;
+            if (firstSlot != nextSlot) out_ << " slot " << firstSlot;
+            out_ << "\n";
+            nextNumber = number + 1;
+            nextSlot = slot;
+        }
+        int nextNoun = 2;
+        for (const NounGroup& group : groups_) {
+            out_ << "noun";
+            for (const WordSlot& w : group.words) out_ << " " << lowerCase(w.word);
+            if (group.mapByte != 32) out_ << " -> " << objectRef(group.mapByte - 32);
+            if (group.words.front().slot != nextNoun) out_ << " number " << group.words.front().slot;
+            out_ << "\n";
+            nextNoun = group.words.back().slot + 1;
+        }
+    }
+
+    void rawBlock(const char* name, const Bytes& bytes) {
+        out_ << name;
+        for (std::size_t i = 0; i < bytes.size(); i += 40) {
+            out_ << (i == 0 ? " " : "  ") << quotedString(bytes.substr(i, 40)) << "\n";
+        }
+    }
+
+    // --- entries ---------------------------------------------------------------
+
+    void countersAndFlags() {
+        // Counters and flags appear in programs only: the programs are written
+        // first, into a buffer, so that the numbers they use are known here.
+        programText_ = renderPrograms();
+        if (counters_.empty() && flags_.empty()) return;
+        out_ << "\n";
+        for (const int c : counters_) out_ << "counter counter" << c << " " << c << "\n";
+        for (const int f : flags_) out_ << "flag flag" << f << " " << f << "\n";
+    }
+
+    void text(const std::string& indent, Int16 p, bool records) {
+        if (spanOf(p).first < 1) {
+            out_ << indent << "text @" << p << "\n";
+            return;
+        }
+        const Bytes bytes = textOf(image_, p);
+        std::vector<std::string> lines;
+        if (records) {
+            for (std::size_t r = 0; r < bytes.size(); r += RECORD_SIZE) {
+                lines.push_back(quotedString(trimmed(bytes.substr(r, RECORD_SIZE))));
+            }
+        } else {
+            lines = textLines(joinedText(bytes));
+        }
+        out_ << indent << "text " << lines[0] << "\n";
+        for (std::size_t i = 1; i < lines.size(); ++i) out_ << indent << "     " << lines[i] << "\n";
+    }
+
+    void rooms() {
+        static const char* directions[] = {"north", "south", "east", "west", "up", "down"};
+        out_ << "\n";
+        for (std::size_t r = 1; r <= image_.rooms.size(); ++r) {
+            if (r == 26 && fillers_[0]) continue;
+            const Bytes& record = image_.rooms[r - 1];
+            out_ << "room " << roomNames_[r - 1] << " " << quotedString(trimmed(record.substr(6))) << "\n";
+            for (std::size_t d = 0; d < 6; ++d) {
+                if (record[d] != '\0') out_ << "  " << directions[d] << " " << roomRef(byteAt(record, d)) << "\n";
+            }
+            text("  ", pointer(static_cast<std::size_t>(header_.objectEnd) + r), false);
+        }
+        out_ << "\nstart " << roomRef(image_.startRoom) << "\n";
+    }
+
+    void objects() {
+        for (std::size_t n = 1; n <= image_.objects.size(); ++n) {
+            if (n == 26 && fillers_[1]) continue;
+            const Bytes& record = image_.objects[n - 1];
+            const int location = byteAt(record, 0);
+            const int home = byteAt(record, 1);
+            const int weight = byteAt(record, 2);
+            const int points = byteAt(record, 3);
+            out_ << "\nobject " << objectNames_[n - 1] << " " << quotedString(trimmed(record.substr(4))) << "\n";
+            if (location != 0) out_ << "  at " << locationRef(location) << "\n";
+            if (home != location) out_ << "  home " << locationRef(home) << "\n";
+            if (weight == 255) out_ << "  weight fixed\n";
+            if (weight != 0 && weight != 255) out_ << "  weight " << weight << "\n";
+            if (points != 0) out_ << "  points " << points << "\n";
+            text("  ", pointer(n), true);
+        }
+    }
+
+    void messageText(const std::string& head, Int16 p) {
+        if (spanOf(p).first < 1) {
+            out_ << head << " @" << p << "\n";
+            return;
+        }
+        const std::vector<std::string> lines = textLines(joinedText(textOf(image_, p)));
+        if (lines.size() == 1) {
+            out_ << head << " " << lines[0] << "\n";
+            return;
+        }
+        out_ << head << "\n";
+        for (const std::string& line : lines) out_ << "  " << line << "\n";
+    }
+
+    void messages() {
+        if (header_.messageCount == 0) return;
+        out_ << "\n";
+        const std::size_t base = static_cast<std::size_t>(header_.objectEnd + header_.roomEnd);
+        for (std::size_t m = 1; m <= header_.messageCount; ++m) {
+            if (m == 26 && fillers_[2]) continue;
+            messageText("message " + messageNames_[m - 1], pointer(base + m));
+        }
+    }
+
+    void endTexts() {
+        const Int16 objectEnd = pointer(header_.objectEnd);
+        const Int16 roomEnd = pointer(static_cast<std::size_t>(header_.objectEnd + header_.roomEnd));
+        if (objectEnd != 0) messageText("\nobject-end-text", objectEnd);
+        if (roomEnd != 0) messageText("\nroom-end-text", roomEnd);
+    }
+
+    // --- programs --------------------------------------------------------------
+
+    std::string argument(ArgKind kind, std::uint8_t value) {
+        switch (kind) {
+            case ArgKind::OBJECT: return objectRef(value);
+            case ArgKind::LOCATION: return locationRef(value);
+            case ArgKind::ROOM: return roomRef(value);
+            case ArgKind::COUNTER: return counterRef(value);
+            case ArgKind::FLAG: return flagRef(value);
+            case ArgKind::MESSAGE: return messageRef(value);
+            case ArgKind::NUMBER: return str(value);
+            case ArgKind::SIGNED: return value == 0 ? "=0" : str(signedValueOf(value));
+            case ArgKind::IGNORED: return value == IGNORED_DEFAULT ? "" : "=" + str(value);
+        }
+        return "=" + str(value);
+    }
+
+    // The program's tokens, one clause a line.
+    std::vector<std::string> program(const Bytes& bytes, bool autoAction) {
+        if (autoAction && bytes == Bytes(2, '\0')) return {};
+        const DecodedProgram decoded = decodeProgram(bytes);
+        std::vector<std::string> lines;
+        std::string line;
+        bool lastWasCondition = false;
+        const auto add = [&](const std::string& item, bool condition) {
+            const bool action = !condition && item != "end";
+            const std::string separator = line.empty() ? "" : lastWasCondition && action ? ": " : ", ";
+            if (line.size() + separator.size() + item.size() > 96) {
+                lines.push_back(line);  // a line end separates tokens as well
+                line.clear();
+            }
+            line += (line.empty() ? "" : separator) + item;
+            lastWasCondition = condition;
+        };
+        const auto raw = [&](std::size_t from) {
+            std::size_t end = bytes.size();
+            if (end > from && bytes.back() == '\0') --end;  // the closing zero the build adds again
+            for (std::size_t i = from; i < end; ++i) add("byte " + str(byteAt(bytes, i)), false);
+        };
+        for (const DecodedToken& t : decoded.tokens) {
+            if (!t.token) {  // an undefined token takes no argument bytes
+                add("byte " + str(t.byte), false);
+                continue;
+            }
+            if (t.cutShort) {
+                raw(t.offset);
+                if (!line.empty()) lines.push_back(line);
+                return lines;
+            }
+            const bool actionToken = !t.token->condition && t.token->number != END_OF_CLAUSE;
+            std::string item = std::string(t.negated ? (actionToken ? "else " : "not ") : "") +
+                               std::string(t.token->name);
+            for (std::size_t i = 0; i < t.args.size(); ++i) {
+                const std::string a = argument(t.token->args[i], t.args[i]);
+                if (!a.empty()) item += " " + a;
+            }
+            add(item, t.token->condition);
+            if (t.token->number == END_OF_CLAUSE) {
+                lines.push_back(line);
+                line.clear();
+            }
+        }
+        if (decoded.stop && *decoded.stop + 1 < bytes.size()) {
+            raw(*decoded.stop);
+        } else if (decoded.stop && byteAt(bytes, *decoded.stop) != 0) {
+            add("byte " + str(byteAt(bytes, *decoded.stop)), false);
+        }
+        if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+
+    std::string verbRef(int verb) const {
+        if (!rawVocabulary_) {
+            for (const WordSlot& w : verbWords_) {
+                if (verbNumberOf(image_.verbMap, w.slot) == verb && !parseInteger(w.word)) return lowerCase(w.word);
+            }
+        }
+        return str(verb);
+    }
+
+    std::optional<std::string> nounRef(int noun) const {
+        if (noun == 1) return std::string();
+        if (!rawVocabulary_) {
+            for (const NounGroup& group : groups_) {
+                for (std::size_t i = 0; i < group.words.size(); ++i) {
+                    if (group.words[i].slot != noun) continue;
+                    if (i > 0) return std::nullopt;  // the group's first word carries the program
+                    if (parseInteger(group.words[0].word)) return str(noun);
+                    return lowerCase(group.words[0].word);
+                }
+            }
+        }
+        return str(noun);
+    }
+
+    std::string renderPrograms() {
+        std::ostringstream s;
+        for (std::size_t i = 0; i < image_.autoActions.size(); ++i) {
+            s << "\nauto\n";
+            for (const std::string& line : program(image_.autoActions[i], true)) s << "  " << line << "\n";
+        }
+        const int perVerb = header_.nounsPerVerb;
+        for (long k = 1; perVerb > 0 && k <= header_.actionEntryCount; ++k) {
+            const Int16 p = entry(k);
+            if (p == 0) continue;
+            const int verb = static_cast<int>((k - 1) / perVerb);
+            const auto noun = nounRef(static_cast<int>((k - 1) % perVerb + 1));
+            if (!noun) continue;
+            s << "\naction " << verbRef(verb) << (noun->empty() ? "" : " " + *noun);
+            if (spanOf(p).first < 1) {
+                s << " @" << p << "\n";
+                continue;
+            }
+            const std::vector<std::string> lines = program(programOf(textOf(image_, p)), false);
+            if (lines.size() == 1 && lines[0].size() < 60) {
+                s << ": " << lines[0] << "\n";
+                continue;
+            }
+            s << "\n";
+            for (const std::string& line : lines) s << "  " << line << "\n";
+        }
+        return s.str();
+    }
+
+    const Image& image_;
+    Header header_;
+    std::ostream& out_;
+    bool rawVocabulary_ = false;
+    std::optional<int> perVerbSetting_, entriesSetting_;
+    std::vector<std::string> roomNames_, objectNames_, messageNames_;
+    std::array<bool, 3> fillers_{};
+    std::vector<WordSlot> verbWords_;
+    std::vector<NounGroup> groups_;
+    std::set<int> counters_, flags_;
+    std::string programText_;
+};
+
+std::string render(const Image& image, const std::string& title, bool rawVocabulary, std::optional<int> perVerb,
+                   std::optional<int> entries) {
+    std::ostringstream out;
+    Dumper dumper(image, out);
+    dumper.setRawVocabulary(rawVocabulary);
+    dumper.setTableSize(perVerb, entries);
+    dumper.dump(title);
+    return out.str();
+}
+
+bool sameVocabulary(const Image& a, const Image& b) {
+    return a.verbTable == b.verbTable && a.verbMap == b.verbMap && a.nounTable == b.nounTable && a.nounMap == b.nounMap;
+}
+
+}  // namespace
+
+std::optional<std::string> dumpSource(const ReadReport& report, const std::string& title, std::string& error) {
+    if (!report.loadable) {
+        error = "the database does not load: " + (report.faults.empty() ? std::string("?") : report.faults.front());
+        return std::nullopt;
+    }
+    const Image& image = report.image;
+    const Header header = image.header();
+    const bool standard = slotWords(image.verbTable) && slotWords(image.nounTable);
+    bool raw = !standard;
+    std::optional<int> perVerb, entries;
+    // Build what is written and compare: the vocabulary falls back to raw
+    // bytes, and the size of the action table is written, where qdb's own
+    // choices would not give the same.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string source = render(image, title, raw, perVerb, entries);
+        Diagnostics diagnostics("dump");
+        const auto rebuilt = buildSource(source, diagnostics);
+        if (rebuilt && !sameVocabulary(*rebuilt, image) && !raw) {
+            raw = true;
+            continue;
+        }
+        if (!rebuilt) {
+            if (!raw) {
+                raw = true;
+                continue;
+            }
+            if (!perVerb) {
+                perVerb = header.nounsPerVerb;
+                entries = header.actionEntryCount;
+                continue;
+            }
+            error = "the dumped source does not build: " + diagnostics.messages().front();
+            return std::nullopt;
+        }
+        const Header h = rebuilt->header();
+        if (h.nounsPerVerb == header.nounsPerVerb && h.actionEntryCount == header.actionEntryCount) return source;
+        perVerb = header.nounsPerVerb;
+        entries = header.actionEntryCount;
+    }
+    return render(image, title, raw, perVerb, entries);
+}
+
+}  // namespace quorvan::qdb
