@@ -6,7 +6,8 @@
 // save and restore prompts, the words "as typed" (with a two-byte length in
 // front) for the echo tokens, then the program.
 // The rule: a run ends normally, by a ProgramEnd, or by a RuntimeFailure with
-// a known number.
+// a known number; health stays within 0..100; and the World a program left
+// reads back from its own save file field for field.
 
 #include <array>
 #include <cstddef>
@@ -20,7 +21,9 @@
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
+#include "database/DataFile.h"
 #include "tokens/ProgramRunner.h"
+#include "tokens/SaveFile.h"
 
 using namespace quorvan;
 using namespace quorvan::fuzzing;
@@ -45,6 +48,28 @@ void guarded(Work&& work) {
     } catch (const ProgramEnd&) {
         // Game over, or the keys ran out at a file-name prompt.
     }
+}
+
+void checkHealth(const World& world) {
+    if (world.health < 0 || world.health > 100) violation("health outside 0..100", world.health);
+}
+
+bool sameGame(const SavedGame& a, const SavedGame& b) {
+    return a.lastWeight == b.lastWeight && a.spareSaveValue == b.spareSaveValue && a.lightOn == b.lightOn &&
+           a.currentRoom == b.currentRoom && a.load == b.load && a.score == b.score && a.visited == b.visited &&
+           a.flagWords == b.flagWords && a.counters == b.counters && a.locations == b.locations;
+}
+
+void savesAndReadsBack(const World& world) {
+    const SavedGame game = captureSavedGame(world);
+    DataFile file = DataFile::fromBytes(saveFileText(game));
+    SavedGame read;
+    try {
+        read = readSavedGame(file, world.objectEnd);
+    } catch (const RuntimeFailure& failure) {
+        violation("a save file the interpreter wrote does not read back", failure.number());
+    }
+    if (!sameGame(game, read)) violation("a save file read back differs from the game saved");
 }
 
 }  // namespace
@@ -76,11 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TurnCycle cycle(world, console, command, runner);
 
     guarded([&] { cycle.runActionProgram(program); });
+    checkHealth(world);
     if (world.autoActions.size() > 1) world.autoActions[1] = program;
     guarded([&] {
         cycle.describeRoom();
         cycle.runAutoActions();
     });
     guarded([&] { cycle.showStatusLine(); });
+    checkHealth(world);
+    savesAndReadsBack(world);
     return 0;
 }
