@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Commands.h"
 #include "Dumper.h"
 #include "QdbTestSupport.h"
 #include "support/DatabaseFixture.h"
@@ -165,6 +166,31 @@ TEST(RoundTrip, AVocabularyOutOfQdbsLayoutIsWrittenRaw) {
     const std::string source = dumpOf(files.dat, files.ref);
     EXPECT_NE(source.find("verb-table "), std::string::npos) << source;
     expectSamePlay(files);
+}
+
+// The command writes the source to a file, and refuses a database that the
+// interpreter could not load.
+TEST(RoundTrip, TheDumpCommand) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qdb-dump-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Image image = buildOk(std::string(ONE_ROOM) + "verb look\naction look: light-off\n");
+    ASSERT_FALSE(saveFiles(dir / "GOOD", image));
+    std::ostringstream out, err;
+    const std::string written = (dir / "good.qdb").string();
+    EXPECT_EQ(runCommand({"dump", (dir / "GOOD").string(), "-o", written}, out, err), EXIT_OK) << err.str();
+    EXPECT_EQ(runCommand({"build", written, "-o", (dir / "AGAIN").string()}, out, err), EXIT_OK) << err.str();
+    std::string error;
+    const auto again = loadFiles(dir / "AGAIN", error);
+    ASSERT_TRUE(again.has_value()) << error;
+    EXPECT_TRUE(again->data == dataFileBytes(image) && again->text == image.textFile);
+
+    image.textFile[34] = 9;  // objectEnd 9: the loader stops with a mismatch
+    ASSERT_FALSE(saveFiles(dir / "BAD", image));
+    EXPECT_EQ(runCommand({"dump", (dir / "BAD").string()}, out, err), EXIT_FAULTS);
+    EXPECT_NE(err.str().find("the database does not load: the object end mark stands at 1 but the header says 9"),
+              std::string::npos)
+        << err.str();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
