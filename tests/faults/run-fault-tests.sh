@@ -249,6 +249,37 @@ signal_during_saves() {  # signal_during_saves SIGNAL RUNS
     [ $bad -eq 0 ]
 }
 
+# The plain stream waiting for input that has not come yet (a pipe that stays
+# open): a signal ends the wait at once.
+signal_while_waiting() {  # signal_while_waiting SIGNAL KEYS
+    local signal=$1 keys=$2 dir
+    dir=$(fresh "wait-signal-$signal")
+    mkfifo "$WORK/keys-$signal"
+    (cd "$dir" && exec "$QUORVAN" <"$WORK/keys-$signal" >out 2>&1) &
+    local pid=$!
+    exec 7>"$WORK/keys-$signal"
+    printf '%b' "$keys" >&7
+    sleep 0.5
+    kill -s "$signal" "$pid"
+    local tries=$((TIMEOUT * 20))
+    while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    exec 7>&-  # the end of input, should the signal not have ended the run
+    wait "$pid"
+    local status=$?
+    rm -f "$WORK/keys-$signal"
+    [ $tries -gt 0 ] && [ $status -eq 0 ] && only_files "$dir" out
+}
+
+test_signals_while_stream_waits() {
+    check "SIGTERM while the plain stream awaits a command: status 0 at once" \
+        signal_while_waiting TERM 'FAULTS\n TAKE LA'
+    check "SIGHUP while the plain stream awaits the error trap's key: status 0 at once" \
+        signal_while_waiting HUP 'FAULTS\n BOOM\n'
+}
+
 test_signals_during_saves() {
     check "SIGTERM during a stream of saves: status 0, no partial or temporary file" signal_during_saves TERM 12
     check "SIGHUP during a stream of saves: status 0, no partial or temporary file" signal_during_saves HUP 6
@@ -428,6 +459,7 @@ test_full_tmpfs
 test_missing_directory
 test_read_only_directory
 test_input_ends
+test_signals_while_stream_waits
 test_signals_during_saves
 if command -v tmux >/dev/null; then
     test_signals_in_terminal
