@@ -246,22 +246,22 @@ private:
                 }
             }
             int slot = noun.number.value_or(nextSlot);
+            std::vector<std::string> placed;
             std::vector<int> columns;
             for (const std::string& word : noun.words) {
                 if (!checkWord(word, noun.line, "noun")) continue;
-                if (symbols_.nouns.count(word)) {
+                if (symbols_.nouns.count(word) || std::find(placed.begin(), placed.end(), word) != placed.end()) {
                     d_.error(noun.line, "the noun word " + word + " is already declared");
                     continue;
                 }
                 placeWord(table, map, used, slot, word, mapByte, noun.line, "noun");
+                placed.push_back(word);
                 columns.push_back(slot);
                 nounSlots_.push_back(slot);
-                symbols_.nouns[word] = {};
                 ++slot;
             }
-            for (const std::string& word : noun.words) {
-                if (symbols_.nouns.count(word) && symbols_.nouns[word].empty()) symbols_.nouns[word] = columns;
-            }
+            // An action on any word of the line applies to all its words.
+            for (const std::string& word : placed) symbols_.nouns[word] = columns;
             nextSlot = slot;
         }
         image_.nounTable = table;
@@ -461,6 +461,7 @@ private:
     // A noun beyond nounsPerVerb is looked up in a later verb's row: the
     // first such lookup that meets a program, which would run in its place.
     std::optional<std::string> collision(const std::map<std::pair<int, int>, Entry>& cells, int perVerb) const {
+        if (perVerb < 1) return std::nullopt;
         for (const int noun : nounSlots_) {
             if (noun <= perVerb) continue;
             for (int verb = 1; verb <= highestVerb_; ++verb) {
@@ -478,9 +479,11 @@ private:
         return std::nullopt;
     }
 
-    void buildActions() {
-        std::map<std::pair<int, int>, Entry> cells;
-        int highestNoun = 1;
+    using Cells = std::map<std::pair<int, int>, Entry>;
+
+    // The programs by verb and noun column, as the actions declare them.
+    Cells collectCells() {
+        Cells cells;
         for (const ActionDecl& action : a_.actions) {
             const auto verb = verbNumber(action.verb);
             const std::vector<int> columns = nounColumns(action.noun);
@@ -503,7 +506,6 @@ private:
             if (!verb) continue;
             highestVerb_ = std::max(highestVerb_, *verb);
             for (const int column : columns) {
-                highestNoun = std::max(highestNoun, column);
                 const auto [at, fresh] = cells.emplace(std::make_pair(*verb, column), entry);
                 if (!fresh) {
                     d_.error(action.line, "verb " + std::to_string(*verb) + " with noun " + std::to_string(column) +
@@ -511,30 +513,47 @@ private:
                 }
             }
         }
-        int perVerb = a_.nounsPerVerb ? *a_.nounsPerVerb : highestNoun;
-        if (a_.nounsPerVerb && highestNoun > perVerb && !cells.empty()) {
+        return cells;
+    }
+
+    // nounsPerVerb: the setting, or the narrowest row that keeps every noun
+    // off another verb's programs.
+    std::optional<int> rowWidth(const Cells& cells) {
+        int highestNoun = 1;
+        for (const auto& [key, entry] : cells) highestNoun = std::max(highestNoun, key.second);
+        if (!a_.nounsPerVerb) {
+            int perVerb = highestNoun;
+            while (collision(cells, perVerb)) ++perVerb;
+            if (perVerb > 255) {
+                d_.error(1, "noun " + std::to_string(perVerb) + " has a program, but the header holds at most 255 nouns per verb");
+                return std::nullopt;
+            }
+            return perVerb;
+        }
+        const int perVerb = *a_.nounsPerVerb;
+        if (highestNoun > perVerb && !cells.empty()) {
             d_.error(1, "nouns-per-verb " + std::to_string(perVerb) + " is less than noun " +
                             std::to_string(highestNoun) + ", which has a program: its entries would fall into "
                                                           "the next verb's row");
+        } else if (const auto clash = collision(cells, perVerb)) {
+            d_.error(1, *clash);
         }
-        while (!a_.nounsPerVerb && collision(cells, perVerb)) ++perVerb;
-        if (a_.nounsPerVerb) {
-            if (const auto clash = collision(cells, perVerb)) d_.error(1, *clash);
-        }
-        if (perVerb > 255) {
-            d_.error(1, "noun " + std::to_string(perVerb) + " has a program, but the header holds at most 255 nouns per verb");
-            return;
-        }
-        nounsPerVerb_ = perVerb;
-        const long needed = static_cast<long>(highestVerb_ + 1) * perVerb;
-        long count = a_.actionEntries ? *a_.actionEntries : needed;
+        return perVerb;
+    }
+
+    void buildActions() {
+        const Cells cells = collectCells();
+        const auto perVerb = rowWidth(cells);
+        if (!perVerb) return;
+        nounsPerVerb_ = *perVerb;
+        const long count = a_.actionEntries ? *a_.actionEntries : static_cast<long>(highestVerb_ + 1) * *perVerb;
         if (count > 32767) {
             d_.error(1, "the action table would need " + std::to_string(count) + " entries, more than 32767");
             return;
         }
         entries_.assign(static_cast<std::size_t>(count), Entry{});
         for (const auto& [key, entry] : cells) {
-            const long k = static_cast<long>(key.first) * perVerb + key.second;
+            const long k = static_cast<long>(key.first) * *perVerb + key.second;
             if (k < 1 || k > count) {
                 d_.error(entry.line, "verb " + std::to_string(key.first) + " with noun " + std::to_string(key.second) +
                                          " would be entry " + std::to_string(k) + ", beyond the " +
@@ -542,7 +561,6 @@ private:
                 continue;
             }
             entries_[static_cast<std::size_t>(k - 1)] = entry;
-            entries_[static_cast<std::size_t>(k - 1)].line = entry.line ? entry.line : 1;
         }
     }
 
