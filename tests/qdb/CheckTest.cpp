@@ -143,9 +143,17 @@ std::string readSource(const std::string& relative) {
     return text.str();
 }
 
-TEST(Check, TheDemoIsClean) {
+TEST(Check, TheDemoAndTheGuidesExampleAreClean) {
     const Image demo = buildOk(readSource("examples/demo.qdb"));
     EXPECT_EQ(joined(checkOf(dataFileBytes(demo), demo.textFile)), "");
+
+    const std::string guide = readSource("docs/authoring.md");
+    const std::size_t heading = guide.find("## A complete small adventure");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t start = guide.find("```\n", heading) + 4;
+    const std::size_t end = guide.find("```", start);
+    const Image example = buildOk(guide.substr(start, end - start));
+    EXPECT_EQ(joined(checkOf(dataFileBytes(example), example.textFile)), "");
 }
 
 // The command: one line per fault after the name, and its exit status.
