@@ -84,6 +84,13 @@ const Damage DAMAGES[] = {
     {"StartInNoRoom", [](Image& i) { i.startRoom = 5; }, noFiles, "the start room 5 does not exist"},
     {"ShortenedObjectRecord", [](Image& i) { i.objects[0] = Bytes("\x01\x01\x05 ") + Bytes(28, ' '); }, noFiles,
      "keeps 3 bytes, so its points cannot be read"},
+    {"AllBlankObjectRecord", [](Image& i) { i.objects[0] = Bytes(32, ' '); }, noFiles,
+     "object 1: the loader removes the blanks at the end of its record and keeps 0 bytes, so the starting load "
+     "cannot read its location (failure 5)"},
+    {"CarriedObjectWithoutWeight", [](Image& i) { i.objects[0] = Bytes("\xFF\x01") + Bytes(30, ' '); }, noFiles,
+     "keeps 2 bytes, so the starting load cannot read its weight"},
+    {"PointerItemThatIsNoNumber", none, [](Bytes& d, Bytes&) { d.replace(d.size() - 3, 1, "0x"); },
+     "the pointer item \"50x\" at offset"},
     {"ObjectReadAsEndMark", [](Image& i) { i.objects[0] = Bytes("\xFF") + Bytes(31, ' '); }, noFiles,
      "reads as the end mark"},
     {"NounMapBeyondTheObjects", [](Image& i) { i.nounMap[1] = 32 + 4; }, noFiles,

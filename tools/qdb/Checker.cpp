@@ -68,9 +68,10 @@ private:
             if (isRoom(home)) usedRooms_.insert(home);
             const std::size_t last = record.find_last_not_of(' ');
             const std::size_t kept = last == Bytes::npos ? 0 : last + 1;
+            const bool loadFails = kept == 0 || (byteAt(record, 0) == CARRIED && kept < 3);  // the reader said so
             if (kept == 1 && byteAt(record, 0) == END_BYTE) {
                 fault(name + " reads as the end mark once the loader removes the blanks at its end");
-            } else if (kept < 4) {
+            } else if (kept < 4 && !loadFails) {
                 fault(name + ": the loader removes the blanks at the end of the record and keeps " + str(static_cast<long>(kept)) +
                       " bytes, so its points cannot be read (failure 5)");
             }

@@ -1,6 +1,6 @@
 #include "DataStream.h"
 
-#include <charconv>
+#include <algorithm>
 
 namespace quorvan::qdb {
 namespace {
@@ -100,17 +100,17 @@ Int16 DataStream::readNumberItem() {
     const Bytes text = bytes_.substr(start, position_ - start);
     while (peek() == ' ') ++position_;
     consumeSeparator();
-    if (text.empty()) return 0;
-    std::size_t digits = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    // Read as the interpreter reads it: an optional sign, then the digits up
+    // to the first other character; an empty item is 0.
+    std::size_t pos = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
     long value = 0;
-    const char* begin = text.data() + digits;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (stop != end || error == std::errc::invalid_argument) {
-        throw StreamFault("\"" + text + "\" at offset " + std::to_string(start) + " is not a number", start);
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        value = std::min(value * 10 + (text[pos] - '0'), 100000L);
+        ++pos;
     }
-    if (text[0] == '-') value = -value;
-    if (error == std::errc::result_out_of_range || value < -32768 || value > 32767) {
+    if (pos < text.size() || text == "-" || text == "+") oddNumbers_.push_back({start, text});
+    if (!text.empty() && text[0] == '-') value = -value;
+    if (value < -32768 || value > 32767) {
         throw StreamFault("the number " + text + " at offset " + std::to_string(start) +
                               " lies outside -32768..32767 (overflow)",
                           start);

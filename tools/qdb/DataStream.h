@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/Bytes.h"
 #include "support/Int16.h"
@@ -35,6 +37,10 @@ public:
     // Where the first byte 26 stands, if any: the stream ends there.
     std::optional<std::size_t> byte26() const noexcept { return byte26_; }
 
+    // Number items that are not a plain signed number (the interpreter
+    // reads their leading digits): offset and text.
+    const std::vector<std::pair<std::size_t, Bytes>>& oddNumbers() const noexcept { return oddNumbers_; }
+
     Bytes readRaw(std::size_t count);
     std::uint8_t readByte();
     Bytes readTextItem();
@@ -52,6 +58,7 @@ private:
     std::size_t limit_;
     std::size_t position_ = 0;
     std::optional<std::size_t> byte26_;
+    std::vector<std::pair<std::size_t, Bytes>> oddNumbers_;
 };
 
 // How qdb writes one introduction item so that the loader reads it back

@@ -1,5 +1,6 @@
 #include "ImageIO.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -53,6 +54,27 @@ void checkEnd(ReadReport& report, const char* what, int found, int declared) {
     }
 }
 
+// The loader's starting load reads the location of every object it stored,
+// and the weight of a carried one, from the record as blank removal left it.
+void startingLoad(ReadReport& report, int objectEnd) {
+    const auto& objects = report.image.objects;
+    const std::size_t stored =
+        std::min<std::size_t>(objects.size(), objectEnd > 0 ? static_cast<std::size_t>(objectEnd - 1) : 0);
+    for (std::size_t i = 0; i < stored; ++i) {
+        const std::size_t last = objects[i].find_last_not_of(' ');
+        const std::size_t kept = last == Bytes::npos ? 0 : last + 1;
+        const bool carried = kept > 0 && byteAt(objects[i], 0) == CARRIED;
+        if (kept == 0 || (carried && kept < 3)) {
+            report.faults.push_back("object " + number(static_cast<int>(i + 1)) +
+                                    ": the loader removes the blanks at the end of its record and keeps " +
+                                    number(static_cast<int>(kept)) + " bytes, so the starting load cannot read its " +
+                                    (kept == 0 ? "location" : "weight") + " (failure 5)");
+            report.loadable = false;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 ReadReport readImage(const Bytes& dataFile, const Bytes& textFile) {
@@ -80,6 +102,7 @@ ReadReport readImage(const Bytes& dataFile, const Bytes& textFile) {
         image.nounMap = in.readRaw(MAP_SIZE);
         section = "objects";
         checkEnd(report, "object", readRecords(in, image.objects), header.objectEnd);
+        startingLoad(report, header.objectEnd);
         section = "start room";
         image.startRoom = in.readByte();
         section = "rooms";
@@ -99,6 +122,10 @@ ReadReport readImage(const Bytes& dataFile, const Bytes& textFile) {
     } catch (const StreamFault& fault) {
         report.faults.push_back(std::string("in the ") + section + ": " + fault.what());
         report.loadable = false;
+    }
+    for (const auto& [offset, text] : in.oddNumbers()) {
+        report.faults.push_back("the pointer item \"" + text + "\" at offset " + std::to_string(offset) +
+                                " is no plain number; the interpreter reads its leading digits");
     }
     report.loadable = report.loadable && report.complete;
     return report;
