@@ -1,9 +1,10 @@
 // qdb check and qdb dump on arbitrary database files: qdb's reader of a
 // database (the core of both) directly, then both commands on the files.
 // Input: the data file (with a two-byte length in front), then the text file.
-// The rule: no crash; check answers 0, 1 or 2 and prints a line per fault;
-// a database the reader finds loadable also loads in the interpreter; when
-// dump writes a source, qdb build accepts it.
+// The rule: no crash; check answers 0, 1 or 2; a database that check finds
+// clean loads in the interpreter, and its first room is described without a
+// failure; when dump writes the source of a loadable database, qdb build
+// accepts it.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@
 #include "database/Loader.h"
 #include "database/TextFile.h"
 #include "database/World.h"
+#include "play/ParsedCommand.h"
+#include "play/TurnCycle.h"
+#include "tokens/ProgramRunner.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
 
@@ -27,8 +31,8 @@ using namespace quorvan::fuzzing;
 
 namespace {
 
-// qdb's reader and the interpreter's loader must agree on a loadable database.
-void loadsInTheInterpreter(const std::filesystem::path& refPath, const Bytes& dat) {
+// What check calls clean, the interpreter loads, and it shows the first room.
+void playsInTheInterpreter(const std::filesystem::path& refPath, const Bytes& dat) {
     MemoryTerminal terminal;
     terminal.type(" ");
     Console console(terminal);
@@ -40,9 +44,17 @@ void loadsInTheInterpreter(const std::filesystem::path& refPath, const Bytes& da
         DataFile dataFile = DataFile::fromBytes(dat);
         Loader(world, console, dataFile, 80).load();
     } catch (const RuntimeFailure& failure) {
-        violation("qdb calls loadable a database the loader fails on", failure.number());
+        violation("qdb check finds no fault in a database the loader fails on", failure.number());
     } catch (const ProgramEnd& end) {
-        violation("qdb calls loadable a database the loader stops on", static_cast<long>(end.reason()));
+        violation("qdb check finds no fault in a database the loader stops on", static_cast<long>(end.reason()));
+    }
+    ParsedCommand command;
+    ProgramRunner runner(world, console, command, scratchDirectory());
+    TurnCycle cycle(world, console, command, runner);
+    try {
+        cycle.describeRoom();
+    } catch (const RuntimeFailure& failure) {
+        violation("qdb check finds no fault in a database whose first room fails", failure.number());
     }
 }
 
@@ -59,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const qdb::ReadReport report = qdb::readImage(dat, ref);
         if (report.loadable && !report.complete) violation("loadable but not completely read");
-        if (report.loadable) loadsInTheInterpreter(dir / "IN.REF", dat);
 
         std::ostringstream out, err;
         const int checked = qdb::runCommand({"check", (dir / "IN").string()}, out, err);
         if (checked < 0 || checked > 2) violation("qdb check exit status", checked);
+        if (checked == qdb::EXIT_OK) playsInTheInterpreter(dir / "IN.REF", dat);
         const std::string source = (dir / "dumped.qdb").string();
         if (qdb::runCommand({"dump", (dir / "IN").string(), "-o", source}, out, err) == qdb::EXIT_OK &&
             report.loadable) {
