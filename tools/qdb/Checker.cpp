@@ -11,6 +11,24 @@ namespace {
 
 std::string str(long value) { return std::to_string(value); }
 
+// Bytes of the database as they may stand in a one-line report: control
+// and non-ASCII bytes as \xHH.
+std::string shown(const Bytes& bytes) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b < 127) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
+}
+
 Bytes trimmed(Bytes text) {
     const std::size_t last = text.find_last_not_of(' ');
     text.erase(last == Bytes::npos ? 0 : last + 1);
@@ -45,10 +63,10 @@ private:
     void fault(const std::string& message) { faults_.push_back(message); }
 
     std::string objectName(int n) const {
-        return "object " + str(n) + " (" + trimmed(image_.objects[static_cast<std::size_t>(n - 1)].substr(4, 26)) + ")";
+        return "object " + str(n) + " (" + shown(trimmed(image_.objects[static_cast<std::size_t>(n - 1)].substr(4, 26))) + ")";
     }
     std::string roomName(int n) const {
-        return "room " + str(n) + " (" + trimmed(image_.rooms[static_cast<std::size_t>(n - 1)].substr(6, 26)) + ")";
+        return "room " + str(n) + " (" + shown(trimmed(image_.rooms[static_cast<std::size_t>(n - 1)].substr(6, 26))) + ")";
     }
     bool isRoom(int n) const { return n >= 1 && n <= rooms_; }
     bool isLocation(int n) const { return n == 0 || n == CARRIED || isRoom(n); }
@@ -107,7 +125,7 @@ private:
         for (const WordSlot& w : words) {
             for (const char c : w.word) {
                 if (c >= 'a' && c <= 'z') {
-                    fault(std::string(kind) + " word " + w.word + " (" + str(w.slot) +
+                    fault(std::string(kind) + " word " + shown(w.word) + " (" + str(w.slot) +
                           ") holds lower-case letters and can never be matched");
                     break;
                 }
@@ -127,10 +145,10 @@ private:
             if (w.slot > 255) continue;
             const int value = byteAt(image_.nounMap, static_cast<std::size_t>(w.slot - 1));
             if (value < 32) {
-                fault("the noun map byte of noun " + str(w.slot) + " " + w.word + " is " + str(value) +
+                fault("the noun map byte of noun " + str(w.slot) + " " + shown(w.word) + " is " + str(value) +
                       ", below 32 (a blank for no object)");
             } else if (value > 32 && value - 32 > objects_) {
-                fault("the noun " + w.word + " (" + str(w.slot) + ") names object " + str(value - 32) +
+                fault("the noun " + shown(w.word) + " (" + str(w.slot) + ") names object " + str(value - 32) +
                       ", which does not exist");
             } else if (value > 32) {
                 usedObjects_.insert(value - 32);
@@ -210,13 +228,13 @@ private:
 
     std::string verbName(int verb) const {
         for (const WordSlot& w : verbs_) {
-            if (w.slot <= 255 && verbNumberOf(image_.verbMap, w.slot) == verb) return "verb " + str(verb) + " " + w.word;
+            if (w.slot <= 255 && verbNumberOf(image_.verbMap, w.slot) == verb) return "verb " + str(verb) + " " + shown(w.word);
         }
         return "verb " + str(verb);
     }
     std::string nounName(int noun) const {
         for (const WordSlot& w : nouns_) {
-            if (w.slot == noun) return "noun " + str(noun) + " " + w.word;
+            if (w.slot == noun) return "noun " + str(noun) + " " + shown(w.word);
         }
         return "noun " + str(noun);
     }
