@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -57,11 +58,15 @@ Bytes readWhole(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-void dumpsAndRebuildsTheSame(const Bytes& dat, const Bytes& ref) {
+void checksCleanAndRebuildsTheSame(const Bytes& dat, const Bytes& ref) {
     const std::filesystem::path dir = scratchDirectory();
     writeFile(dir / "BUILT.DAT", dat);
     writeFile(dir / "BUILT.REF", ref);
     std::ostringstream out, err;
+    if (qdb::runCommand({"check", (dir / "BUILT").string()}, out, err) != qdb::EXIT_OK) {
+        std::fprintf(stderr, "%s%s", out.str().c_str(), err.str().c_str());
+        violation("qdb check finds faults in what qdb build wrote");
+    }
     const std::string source = (dir / "dumped.qdb").string();
     if (qdb::runCommand({"dump", (dir / "BUILT").string(), "-o", source}, out, err) != qdb::EXIT_OK) return;
     if (qdb::runCommand({"build", source, "-o", (dir / "AGAIN").string()}, out, err) != qdb::EXIT_OK) {
@@ -90,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qdb::ReadReport report = qdb::readImage(dat, ref);
         if (!report.loadable || !report.faults.empty()) violation("qdb's reader finds faults in what qdb built");
         loadsInTheInterpreter(dat, ref);
-        dumpsAndRebuildsTheSame(dat, ref);
+        checksCleanAndRebuildsTheSame(dat, ref);
     } catch (const std::exception& unexpected) {
         violation(unexpected.what());
     }
