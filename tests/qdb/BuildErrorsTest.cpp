@@ -87,6 +87,18 @@ const ErrorCase CASES[] = {
     {"UnknownEscape", "room hall \"Hall\"\n  text \"a\\qb\"\n", 2, "unknown escape \\q"},
     {"UnclosedString", "room hall \"Hall\n  text \"a\"\n", 1, "no closing double quote"},
     {"UnknownDeclaration", ROOM + "thing x\n", 3, "unknown declaration 'thing'"},
+    // What qdb check would report is refused too, unless the source is as-found.
+    {"NounObjectInAutoAction", ROOM + "auto: light-on, noun-carried\n", 3,
+     "'noun-carried' looks up the object of the command's noun, but auto actions run before the first command too"},
+    {"NounObjectInColumnOne", LOOK + "action look: noun-here\n", 9, "a command without a noun (column 1) has none"},
+    {"NounObjectOfANounWithoutObject", LOOK + "noun box\naction look box: bring-noun\n", 10, "noun 2 names no object"},
+    {"RawValueNamingNoRoom", "room hall \"Hall\"\n  north =200\n  text \"A hall.\"\n", 2, "=200 names no room"},
+    {"RawValueNamingNoObject", LOOK + "action look: carried =9\n", 9, "=9 names no object"},
+    {"RawUndefinedToken", LOOK + "action look: byte 200\n", 1,
+     "the database would have this fault (only a source marked as-found keeps one): the program of verb 1 LOOK, "
+     "noun 1, byte 1: undefined token 72"},
+    {"RawPointerOfTheStartRoom", "room hall \"Hall\"\n  text @0\n", 1,
+     "room 1 (Hall)'s text has text pointer 0, which names no record"},
 };
 
 class BuildErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -115,6 +127,13 @@ TEST(BuildAccepts, ZeroAsLastArgumentAnd26InTheTextFile) {
     const Bytes first = textOf(image, image.pointers[image.pointers.size() - 2]);
     EXPECT_EQ(first.substr(0, 6), bytes({46, 1, 25, 1, 0, 0}));  // no second zero is needed, the padding is zeros
     EXPECT_EQ(textOf(image, image.pointers.back()).substr(0, 7), bytes({26, 1, 1, 16, 1, 26, 0}));
+}
+
+TEST(BuildAccepts, FaultsInASourceMarkedAsFound) {
+    const Image image = buildOk("as-found\nroom hall \"Hall\"\n  north =200\n  text @0\nverb look\n"
+                                "action look: noun-here, byte 200\nauto: noun-carried\n");
+    EXPECT_EQ(image.rooms[0][0], static_cast<char>(200));
+    EXPECT_EQ(image.pointers[1], 0);
 }
 
 TEST(BuildAccepts, TheLastRoomAndWordThatFit) {

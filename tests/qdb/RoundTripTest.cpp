@@ -42,7 +42,8 @@ TEST(RoundTrip, TheDemoByteForByte) {
 // Sources that use what the demo does not: the fillers at 26, raw bytes and
 // pointers, explicit items, numbers and slots, settings.
 const char* const SOURCES[] = {
-    R"(intro items
+    R"(as-found
+intro items
   "ONE, TWO"
   "\xFF"
 header-reserved 7

@@ -136,6 +136,10 @@ struct Adventure {
     int headerReservedPair = 0;
     TextDecl objectEndText;
     TextDecl roomEndText;
+    // The source keeps the faults of a database as it was found (qdb dump
+    // writes this for a database that qdb check finds faults in); without it
+    // the build refuses whatever qdb check would report.
+    bool asFound = false;
     bool use26Rooms = false;
     bool use26Objects = false;
     bool use26Messages = false;

@@ -4,9 +4,11 @@
 #include <map>
 #include <set>
 
+#include "Checker.h"
 #include "DataStream.h"
 #include "ImageIO.h"
 #include "ProgramCompiler.h"
+#include "ProgramDecoder.h"
 #include "SourceParser.h"
 
 namespace quorvan::qdb {
@@ -66,6 +68,7 @@ public:
         : a_(adventure), d_(diagnostics), symbols_(diagnostics) {}
 
     std::optional<Image> build() {
+        symbols_.asFound = a_.asFound;
         numberEntries();
         numberCountersAndFlags();
         buildVocabulary();
@@ -83,6 +86,14 @@ public:
             d_.error(1, "internal fault: byte 26 at offset " + std::to_string(at) + " of the data file");
             return std::nullopt;
         }
+        // What the built database would show qdb check: raw bytes, raw
+        // pointers and settings can make faults that no name would.
+        if (!a_.asFound) {
+            for (const std::string& fault : checkDatabase(readImage(data, image_.textFile))) {
+                d_.error(1, "the database would have this fault (only a source marked as-found keeps one): " + fault);
+            }
+        }
+        if (!d_.ok()) return std::nullopt;
         return image_;
     }
 
@@ -412,11 +423,28 @@ private:
             return;
         }
         for (const AutoDecl& action : a_.autoActions) {
+            if (const ProgramStep* step = nounStep(action.program)) {
+                nounFault(*step, "auto actions run before the first command too, when there is none");
+            }
             ProgramCompiler compiler(symbols_, d_);
             if (auto bytes = compiler.compile(action.program, true, action.line)) {
                 image_.autoActions.push_back(*bytes);
             }
         }
+    }
+
+    // The first step that looks up the object of the command's noun.
+    static const ProgramStep* nounStep(const std::vector<ProgramStep>& program) {
+        for (const ProgramStep& step : program) {
+            if (step.token && usesNounObject(step.token->number)) return &step;
+        }
+        return nullptr;
+    }
+
+    void nounFault(const ProgramStep& step, const std::string& when) {
+        if (a_.asFound) return;
+        d_.error(step.line, "'" + std::string(step.token->name) + "' looks up the object of the command's noun, but " +
+                                when + ": object 0, failure 5 in play");
     }
 
     struct Entry {
@@ -505,6 +533,16 @@ private:
             }
             if (!verb) continue;
             highestVerb_ = std::max(highestVerb_, *verb);
+            if (const ProgramStep* step = nounStep(action.program)) {
+                for (const int column : columns) {
+                    const int object = column <= 255 ? byteAt(image_.nounMap, static_cast<std::size_t>(column - 1)) - 32 : 0;
+                    if (column == 1) {
+                        nounFault(*step, "a command without a noun (column 1) has none");
+                    } else if (object <= 0) {
+                        nounFault(*step, "noun " + std::to_string(column) + " names no object");
+                    }
+                }
+            }
             for (const int column : columns) {
                 const auto [at, fresh] = cells.emplace(std::make_pair(*verb, column), entry);
                 if (!fresh) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Builder.h"
+#include "Checker.h"
 #include "ProgramDecoder.h"
 #include "SourceParser.h"
 #include "SourceWriter.h"
@@ -55,6 +56,7 @@ public:
     }
 
     void setRawVocabulary(bool raw) { rawVocabulary_ = raw; }
+    void setAsFound(bool asFound) { asFound_ = asFound; }
     void setTableSize(std::optional<int> perVerb, std::optional<int> entries) {
         perVerbSetting_ = perVerb;
         entriesSetting_ = entries;
@@ -146,6 +148,7 @@ private:
 
     void settings() {
         std::ostringstream s;
+        if (asFound_) s << "# qdb check finds faults in this database; as-found keeps them.\nas-found\n";
         if (header_.reserved != 0) s << "header-reserved " << int{header_.reserved} << "\n";
         if (header_.reservedPair != 0) s << "header-reserved-pair " << header_.reservedPair << "\n";
         if (perVerbSetting_) s << "nouns-per-verb " << *perVerbSetting_ << "\n";
@@ -474,6 +477,7 @@ private:
     Header header_;
     std::ostream& out_;
     bool rawVocabulary_ = false;
+    bool asFound_ = false;
     std::optional<int> perVerbSetting_, entriesSetting_;
     std::vector<std::string> roomNames_, objectNames_, messageNames_;
     std::array<bool, 3> fillers_{};
@@ -483,10 +487,11 @@ private:
     std::string programText_;
 };
 
-std::string render(const Image& image, const std::string& title, bool rawVocabulary, std::optional<int> perVerb,
-                   std::optional<int> entries) {
+std::string render(const Image& image, const std::string& title, bool asFound, bool rawVocabulary,
+                   std::optional<int> perVerb, std::optional<int> entries) {
     std::ostringstream out;
     Dumper dumper(image, out);
+    dumper.setAsFound(asFound);
     dumper.setRawVocabulary(rawVocabulary);
     dumper.setTableSize(perVerb, entries);
     dumper.dump(title);
@@ -507,13 +512,14 @@ std::optional<std::string> dumpSource(const ReadReport& report, const std::strin
     const Image& image = report.image;
     const Header header = image.header();
     const bool standard = slotWords(image.verbTable) && slotWords(image.nounTable);
+    const bool asFound = !checkDatabase(report).empty();
     bool raw = !standard;
     std::optional<int> perVerb, entries;
     // Build what is written and compare: the vocabulary falls back to raw
     // bytes, and the size of the action table is written, where qdb's own
     // choices would not give the same.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string source = render(image, title, raw, perVerb, entries);
+        const std::string source = render(image, title, asFound, raw, perVerb, entries);
         Diagnostics diagnostics("dump");
         const auto rebuilt = buildSource(source, diagnostics);
         if (rebuilt && !sameVocabulary(*rebuilt, image) && !raw) {
@@ -538,7 +544,7 @@ std::optional<std::string> dumpSource(const ReadReport& report, const std::strin
         perVerb = header.nounsPerVerb;
         entries = header.actionEntryCount;
     }
-    return render(image, title, raw, perVerb, entries);
+    return render(image, title, asFound, raw, perVerb, entries);
 }
 
 }  // namespace quorvan::qdb

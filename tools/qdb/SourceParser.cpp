@@ -137,6 +137,7 @@ private:
             {"object-end-text", &Parser::objectEndText},
             {"room-end-text", &Parser::roomEndText},
             {"use-26", &Parser::use26},
+            {"as-found", &Parser::asFound},
             {"verb-table", &Parser::rawBlock},
             {"verb-map", &Parser::rawBlock},
             {"noun-table", &Parser::rawBlock},
@@ -603,6 +604,12 @@ private:
                 d_.error(decl.header.number, "use-26 names rooms, objects or messages, not '" + kind + "'");
             }
         }
+        noBody(decl);
+    }
+
+    void asFound(Cursor& c, const Declaration& decl) {
+        a_.asFound = true;
+        expectEnd(c, "as-found");
         noBody(decl);
     }
 

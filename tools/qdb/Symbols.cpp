@@ -26,8 +26,30 @@ std::optional<std::uint8_t> Symbols::numbered(const Ref& ref, int count, bool fi
     return static_cast<std::uint8_t>(ref.value);
 }
 
+// A raw byte as it stands; for an object, room, location or message it must
+// name one that exists (as qdb check demands), unless the source is as-found.
+std::optional<std::uint8_t> Symbols::raw(const Ref& ref, ArgKind kind, const std::string& what) {
+    const int v = ref.value;
+    bool names = true;
+    const char* kindName = "";
+    switch (kind) {
+        case ArgKind::OBJECT: names = v >= 1 && v <= objectCount; kindName = "object"; break;
+        case ArgKind::ROOM: names = v >= 1 && v <= roomCount; kindName = "room"; break;
+        case ArgKind::LOCATION: names = v == 0 || v == 255 || (v >= 1 && v <= roomCount); kindName = "location"; break;
+        case ArgKind::MESSAGE: names = v >= 1 && v <= messageCount; kindName = "message"; break;
+        default: break;
+    }
+    if (!names && !asFound) {
+        d.error(ref.line, what + ": =" + std::to_string(v) + " names no " + kindName +
+                              " (only a source marked as-found keeps such a value, as qdb dump writes it for a "
+                              "damaged database)");
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(v);
+}
+
 std::optional<std::uint8_t> Symbols::resolve(const Ref& ref, ArgKind kind, const std::string& what) {
-    if (ref.kind == Ref::Kind::RAW) return static_cast<std::uint8_t>(ref.value);
+    if (ref.kind == Ref::Kind::RAW) return raw(ref, kind, what);
     const bool isName = ref.kind == Ref::Kind::NAME;
     const auto byteNumber = [&](int low, int high) -> std::optional<std::uint8_t> {
         if (ref.value < low || ref.value > high) {

@@ -25,12 +25,14 @@ struct Symbols {
     bool roomFiller = false;
     bool objectFiller = false;
     bool messageFiller = false;
+    bool asFound = false;  // raw values may name nothing
 
     // The byte for ref as an argument of kind; reports and gives nothing when
     // the name is undefined or the number names nothing of that kind.
     std::optional<std::uint8_t> resolve(const Ref& ref, ArgKind kind, const std::string& what);
 
 private:
+    std::optional<std::uint8_t> raw(const Ref& ref, ArgKind kind, const std::string& what);
     std::optional<std::uint8_t> named(const Ref& ref, const std::map<std::string, int>& names, const char* kind,
                                       const char* declaration);
     std::optional<std::uint8_t> numbered(const Ref& ref, int count, bool filler, const char* kind,
