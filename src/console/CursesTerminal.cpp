@@ -328,7 +328,11 @@ void CursesTerminal::restore(const Screen& screen) {
         }
     } else if (const char* address = tigetstr("cup"); address != nullptr &&
                                                         address != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) {
-        if (const char* move = tiparm(address, std::min(lastRow, LINES - 1), 0)) text = move;
+        // Text on the terminal's last row: stand on it and scroll one row,
+        // so the shell writes below it rather than over it.
+        const bool onLastRow = lastRow >= LINES;
+        if (const char* move = tiparm(address, onLastRow ? LINES - 1 : lastRow, 0)) text = move;
+        if (onLastRow) text += '\n';
     }
     writeAll(text);
     delscreen(session_);

@@ -93,10 +93,10 @@ check_shows() {  # check_shows SESSION TEXT DESCRIPTION
 
 # A shell in a fresh pane of the given width, in the work directory, that
 # starts quorvan and then reports its exit status.
-start() {  # start SESSION WIDTH
-    local session=$1 width=$2
+start() {  # start SESSION WIDTH [TERMINAL_TYPE]
+    local session=$1 width=$2 type=${3:-$TERMINAL_TYPE}
     tmx new-session -d -s "$session" -x "$width" -y 25 -c "$WORK" \
-        "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+        "env PS1='$ ' TERM=$type bash --norc --noprofile"
     wait_for "$session" '$' || fail "shell prompt in $session" "$session"
     tmx send-keys -t "$session" "clear; '$QUORVAN'; echo EXIT=\$?" Enter
     wait_for "$session" "Adventure name"
@@ -263,7 +263,35 @@ test_terminate_signal() {
     stop $s
 }
 
+# --- a terminal without an alternate screen ----------------------------------
+
+# The game's screen is the terminal's own screen here: the shell's output must
+# come below the status line on row 25, not over it.
+test_no_alternate_screen() {
+    local s=plain shell game
+    if ! infocmp vt220 >/dev/null 2>&1 || infocmp -1 vt220 | grep -q smcup; then
+        pass "$s: skipped, no terminal type without an alternate screen"
+        return
+    fi
+    start $s 80 vt220
+    tmx send-keys -t $s "SYMBOLS" Enter
+    check_row $s 25 "    [Depress space bar to begin play.]" "$s: start prompt on row 25"
+    tmx send-keys -t $s Space
+    check_shows $s "Location:Vault" "$s: status line on row 25"
+    shell=$(tmx display -p -t $s '#{pane_pid}')
+    game=$(pgrep -P "$shell" | head -1)
+    [ -n "$game" ] && kill -TERM "$game"
+    check_restored $s "Location:Vault"
+    if screen $s | grep -q "^Location:Vault"; then
+        pass "$s: the status line is left whole"
+    else
+        fail "$s: the status line is left whole" "$s"
+    fi
+    stop $s
+}
+
 test_editor_and_symbols
+test_no_alternate_screen
 test_missing_file_80
 test_terminate_signal
 test_forty_columns
