@@ -143,9 +143,16 @@ void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
 
 void CursesTerminal::showNotice(Size size) {
     if (noticeShown_ && noticeSize_ == size) return;
+    // The longest form that fits, so that a narrow terminal still reads a
+    // whole sentence rather than one cut off at its edge.
     char text[160];
-    std::snprintf(text, sizeof text, "quorvan needs a terminal of %d x %d; this one is %d x %d", model_.width,
-                  MODEL_ROWS, size.columns, size.rows);
+    const int need = model_.width;
+    for (const char* format : {"quorvan needs a terminal of %d x %d; this one is %d x %d",
+                               "quorvan needs %d x %d, has %d x %d", "Needs %d x %d, has %d x %d",
+                               "Needs %dx%d", "%dx%d"}) {
+        const int length = std::snprintf(text, sizeof text, format, need, MODEL_ROWS, size.columns, size.rows);
+        if (length <= size.columns) break;
+    }
     erase();
     mvaddnstr(0, 0, text, size.columns);
     curs_set(0);

@@ -235,6 +235,11 @@ test_forty_columns() {
     local s=narrow
     start $s 40
     check_title $s
+    # The notice is shortened to the width it has rather than cut off.
+    tmx resize-window -t $s -x 30 -y 25
+    check_row $s 1 "Needs 40 x 25, has 30 x 25" "$s: the notice fits a 30-column terminal"
+    tmx resize-window -t $s -x 40 -y 25
+    check_row $s 1 "QUORVAN DATABASE INTERPRETER 2.1" "$s: the title comes back at 40 columns"
     tmx send-keys -t $s "NOSUCH" Enter
     check_row $s 17 "<*** ERROR 53 has occured in line 250" "$s: report items wrap at 40 columns"
     check_row $s 18 "***>" "$s: the last item starts the next row"
