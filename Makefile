@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build play test test-fast asan clean
+.PHONY: all deps build play test test-fast asan bench clean
 
 all: build
 
@@ -28,6 +28,10 @@ asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVAN_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# Every benchmark, each figure beside its limit (bench/README.md); not part of test.
+bench: deps
+	@bench/run
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
