@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "database/DatabaseLocations.h"
@@ -16,7 +18,9 @@ namespace {
 
 namespace loc = databaseLocation;
 
-constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+// Small enough that loading touches few fresh pages, large enough that a data
+// file takes a handful of reads.
+constexpr std::size_t BUFFER_SIZE = 16 * 1024;
 constexpr int END_OF_TEXT = 26;  // the byte that ends a text stream
 constexpr int BLANK = ' ';
 constexpr int COMMA = ',';
@@ -32,28 +36,40 @@ Bytes trimmedPlain(const Bytes& item) {
     return item.substr(first, last - first + 1);
 }
 
-// The number an item's text stands for, read as BASIC's VAL reads it: an
-// optional sign and the decimal digits that follow; reading stops at the first
-// other character, and text without leading digits reads 0.
-Int16 numberValue(const Bytes& text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    constexpr std::int32_t LIMIT = 100000;  // beyond any 16-bit value; stops growth
-    std::int32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > LIMIT) value = LIMIT;
-    }
-    if (negative) value = -value;
-    if (value < -32768 || value > 32767) {
-        raiseFailure(failure::OVERFLOW, loc::DATA_FILE_NUMBER_RANGE);
-    }
+constexpr std::int32_t NUMBER_LIMIT = 100000;  // beyond any 16-bit value; stops growth
+
+Int16 checkedNumber(std::int32_t value) {
+    if (value < -32768 || value > 32767) raiseFailure(failure::OVERFLOW, loc::DATA_FILE_NUMBER_RANGE);
     return static_cast<Int16>(value);
 }
+
+// The number an item's text stands for, read as BASIC's VAL reads it: an
+// optional sign and the decimal digits that follow; reading stops at the first
+// other character, and text without leading digits reads 0. Fed one byte at a
+// time, so that the item's text need not be kept.
+class NumberValue {
+public:
+    void take(int byte) noexcept {
+        const bool first = count_++ == 0;
+        if (first && (byte == '+' || byte == '-')) {
+            negative_ = byte == '-';
+            return;
+        }
+        if (!inDigits_ || byte < '0' || byte > '9') {
+            inDigits_ = false;
+            return;
+        }
+        value_ = std::min(value_ * 10 + (byte - '0'), NUMBER_LIMIT);
+    }
+
+    Int16 value() const { return checkedNumber(negative_ ? -value_ : value_); }
+
+private:
+    std::size_t count_ = 0;
+    bool negative_ = false;
+    bool inDigits_ = true;
+    std::int32_t value_ = 0;
+};
 
 }  // namespace
 
@@ -140,14 +156,19 @@ int DataFile::peek() {
     return byte;
 }
 
+// Takes whole runs of the buffer at a time, up to a byte 26 or the count.
 Bytes DataFile::readRaw(std::size_t count) {
     Bytes bytes;
     bytes.reserve(count);
     while (bytes.size() < count) {
-        const int byte = peek();
-        if (byte == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_RAW);
-        bytes += static_cast<char>(byte);
-        advance();
+        if (peek() == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_RAW);
+        const char* run = buffer_.data() + position_;
+        const std::size_t available = std::min(filled_ - position_, count - bytes.size());
+        const void* endOfText = std::memchr(run, END_OF_TEXT, available);
+        const std::size_t taken =
+            endOfText == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(endOfText) - run);
+        bytes.append(run, taken);
+        position_ += taken;
     }
     return bytes;
 }
@@ -214,16 +235,59 @@ Bytes DataFile::plainItem() {
 }
 
 Int16 DataFile::readNumberItem() {
+    Int16 value = 0;
+    if (lineNumberItems(std::span<Int16>(&value, 1)) == 1) return value;
     for (int byte = peek(); byte == BLANK || byte == LF; byte = peek()) advance();
     if (peek() == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_NUMBER_ITEM);
-    Bytes text;
+    NumberValue number;
     for (int byte = peek(); byte != END && byte != BLANK && byte != COMMA && byte != CR; byte = peek()) {
-        text += static_cast<char>(byte);
+        number.take(byte);
         advance();
     }
     skipBlanks();
     consumeSeparator();
-    return numberValue(text);
+    return number.value();
+}
+
+void DataFile::readNumberItems(std::span<Int16> values) {
+    for (std::size_t done = 0; done < values.size();) {
+        done += lineNumberItems(values.subspan(done));
+        if (done < values.size()) values[done++] = readNumberItem();
+    }
+}
+
+// qdb writes the pointer section one number to a line: digits, then CR LF.
+// Items of that form are read here straight from the buffer, which is most of
+// loading. Reading stops before the first item of any other form (a sign,
+// blanks, a comma, more digits) or too near the buffer's end, and
+// readNumberItem reads that one byte by byte from the same place.
+std::size_t DataFile::lineNumberItems(std::span<Int16> values) {
+    constexpr std::size_t MAX_DIGITS = 6;
+    constexpr std::size_t LONGEST = MAX_DIGITS + 2;  // with the CR LF
+    if (ended_ || filled_ < LONGEST) return 0;
+    const char* const data = buffer_.data();
+    const std::size_t last = filled_ - LONGEST;  // items are read here from no later place
+    std::size_t at = position_;
+    std::size_t done = 0;
+    for (; done < values.size() && at <= last; ++done) {
+        const char* const item = data + at;
+        if (item[0] == '0' && item[1] == CR && item[2] == LF) {
+            values[done] = 0;  // most of an action table: entries without a program
+            at += 3;
+            continue;
+        }
+        std::size_t length = 0;
+        std::int32_t value = 0;
+        for (; length < MAX_DIGITS && item[length] >= '0' && item[length] <= '9'; ++length) {
+            value = value * 10 + (item[length] - '0');
+        }
+        if (length == 0 || item[length] != CR || item[length + 1] != LF) break;
+        at += length + 2;
+        if (value > 32767) position_ = at;  // the overflow comes after the item, as byte by byte
+        values[done] = checkedNumber(value);
+    }
+    position_ = at;
+    return done;
 }
 
 }  // namespace quorvan

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "support/Bytes.h"
@@ -33,6 +34,7 @@ public:
     std::uint8_t readByte();
     Bytes readTextItem();     // the text item syntax (quotes, commas, CR LF, zero bytes)
     Int16 readNumberItem();   // the number item syntax; failure 6 outside -32768..32767
+    void readNumberItems(std::span<Int16> values);  // values.size() number items in a row
 
 private:
     DataFile() = default;
@@ -49,6 +51,8 @@ private:
     void consumeSeparator();
     Bytes quotedItem();
     Bytes plainItem();
+    // Reads number items while they have the form qdb writes; returns how many.
+    std::size_t lineNumberItems(std::span<Int16> values);
 
     int fd_ = -1;
     std::vector<char> buffer_;

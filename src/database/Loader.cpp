@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -153,9 +154,8 @@ void checkCount(Console& console, DataFile& dataFile, std::string_view message, 
 }
 
 void readPointerBlock(World& world, DataFile& dataFile, int base, int count) {
-    for (int k = 1; k <= count; ++k) {
-        world.textPointers[static_cast<std::size_t>(base + k)] = dataFile.readNumberItem();
-    }
+    dataFile.readNumberItems(std::span<Int16>(world.textPointers)
+                                 .subspan(static_cast<std::size_t>(base) + 1, static_cast<std::size_t>(count)));
 }
 
 void readTextPointers(World& world, DataFile& dataFile) {
