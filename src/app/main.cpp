@@ -1,22 +1,24 @@
 // The quorvan interpreter: no arguments, no configuration; the adventure is
 // chosen at the "Adventure name " prompt from the current directory.
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "app/App.h"
 #include "console/Terminal.h"
 
+// stdio rather than iostreams: including the streams makes every run set up
+// their locale facets at start, a cost paid for a message seldom printed.
 int main() {
     try {
         auto terminal = quorvan::openTerminal();
         quorvan::App(*terminal, ".").run();
     } catch (const std::exception& unexpected) {
         // App::run has restored the terminal on its way out.
-        std::cerr << "quorvan: " << unexpected.what() << '\n';
+        std::fprintf(stderr, "quorvan: %s\n", unexpected.what());
     } catch (...) {
-        std::cerr << "quorvan: unexpected error\n";
+        std::fputs("quorvan: unexpected error\n", stderr);
     }
     return 0;
 }
