@@ -66,10 +66,7 @@ void checkReports(const Screen& screen) {
 }  // namespace
 
 const std::filesystem::path& scratchDirectory() {
-    static const std::filesystem::path directory = [] {
-        std::filesystem::path made = makeScratchDirectory();
-        return made;
-    }();
+    static const std::filesystem::path directory = makeScratchDirectory();
     static const bool registered = (std::atexit(removeScratch), true);
     (void)registered;
     return directory;

@@ -4,13 +4,14 @@
 // checks every error report it is shown, the adventure the targets play, and
 // a reader that splits one fuzz input into parts.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <array>
 
 #include "console/Key.h"
 #include "console/MemoryTerminal.h"
