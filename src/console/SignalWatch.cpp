@@ -63,6 +63,10 @@ void watchTermination() {
     openWakePipe();
     install(SIGTERM, onTermination);
     install(SIGHUP, onTermination);
+    // Only another process sends it to a terminal in raw mode; in the plain
+    // stream it is the keyboard's Ctrl+C. Either way the run ends as for
+    // SIGTERM, not with the default death and a status other than 0.
+    install(SIGINT, onTermination);
 }
 
 void watchResize() {

@@ -1,5 +1,5 @@
 #pragma once
-// Signals that end the run (SIGTERM, SIGHUP) or change the terminal's size
+// Signals that end the run (SIGTERM, SIGHUP, SIGINT) or change the terminal's size
 // (SIGWINCH). The handlers only set a flag and wake the wait for input
 // through a pipe, so a blocked wait notices them at once and nothing unsafe
 // runs inside a handler.

@@ -251,10 +251,10 @@ test_forty_columns() {
     stop $s
 }
 
-# --- SIGTERM ----------------------------------------------------------------------
+# --- SIGTERM, SIGINT ------------------------------------------------------------
 
-test_terminate_signal() {
-    local s=signal shell game
+test_terminate_signal() {  # test_terminate_signal SIGNAL
+    local s=signal$1 shell game
     start $s 80
     shell=$(tmx display -p -t $s '#{pane_pid}')
     game=$(pgrep -P "$shell" | head -1)
@@ -263,7 +263,7 @@ test_terminate_signal() {
         stop $s
         return
     fi
-    kill -TERM "$game"
+    kill "-$1" "$game"
     check_restored $s "Adventure name"
     stop $s
 }
@@ -298,7 +298,9 @@ test_no_alternate_screen() {
 test_editor_and_symbols
 test_no_alternate_screen
 test_missing_file_80
-test_terminate_signal
+test_terminate_signal TERM
+# Sent from another shell (the keyboard's Ctrl+C is a key here, not a signal).
+test_terminate_signal INT
 test_forty_columns
 
 echo "$passed passed, $failed failed"
