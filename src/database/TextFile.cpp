@@ -87,15 +87,21 @@ DatabaseHeader TextFile::header() const {
     return header;
 }
 
-// The whole span is read at once; texts are fetched on every use, never kept.
 Bytes TextFile::text(Int16 pointer) const {
+    Bytes bytes;
+    readText(pointer, bytes);
+    return bytes;
+}
+
+// The whole span is read at once; texts are fetched on every use, never kept.
+void TextFile::readText(Int16 pointer, Bytes& into) const {
     const int first = pointer / 8;
     const int extra = pointer % 8;
-    if (extra < 0) return {};
+    into.clear();
+    if (extra < 0) return;
     if (first <= 0) raiseFailure(failure::BAD_RECORD_NUMBER, loc::TEXT_FILE_TEXT);
-    Bytes bytes(RECORD_SIZE * static_cast<std::size_t>(extra + 1), '\0');
-    readSpan(fd_, recordOffset(first), bytes.data(), bytes.size());
-    return bytes;
+    into.resize(RECORD_SIZE * static_cast<std::size_t>(extra + 1), '\0');
+    readSpan(fd_, recordOffset(first), into.data(), into.size());
 }
 
 }  // namespace quorvan

@@ -48,6 +48,9 @@ public:
     // toward zero). Empty when p%8 is negative; failure 63 when p/8 is 0 or below
     // and any record is to be read.
     Bytes text(Int16 pointer) const;
+    // The same text into `into`, whose storage is reused: play fetches texts
+    // every turn and keeps one buffer for them rather than making new strings.
+    void readText(Int16 pointer, Bytes& into) const;
 
 private:
     int fd_ = -1;

@@ -92,6 +92,7 @@ public:
     // reads as 0 (no program).
     Int16 actionEntry(int verb, int noun) const;
     Bytes fetchText(Int16 pointer) const { return textFile.text(pointer); }
+    void fetchText(Int16 pointer, Bytes& into) const { textFile.readText(pointer, into); }
 
     // --- Visited string -----------------------------------------------------
     // Character r of visited: room 0 is failure 5; above 255 reads as '\0'

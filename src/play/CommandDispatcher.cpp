@@ -10,12 +10,15 @@ namespace {
 constexpr Int16 TAKE_VERB = 1;
 constexpr Int16 DROP_VERB = 2;
 constexpr Int16 GO_VERB = 3;
+constexpr std::size_t MAX_PROGRAM_LENGTH = 8 * 32;  // eight records
 
 }  // namespace
 
 CommandDispatcher::CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns,
                                      TurnCycle& turnCycle)
-    : world_(world), console_(console), builtIns_(builtIns), turnCycle_(turnCycle) {}
+    : world_(world), console_(console), builtIns_(builtIns), turnCycle_(turnCycle) {
+    program_.reserve(MAX_PROGRAM_LENGTH);
+}
 
 CommandOutcome CommandDispatcher::oneLetterCommand(char letter) {
     if (letter == 'I') return builtIns_.inventory();
@@ -46,12 +49,11 @@ CommandOutcome CommandDispatcher::dispatch(ParsedCommand& command) {
     return CommandOutcome::NO_TURN;
 }
 
-TokenProgram CommandDispatcher::fetchProgram(Int16 pointer) const {
-    TokenProgram text = world_.fetchText(pointer);
-    const std::size_t zero = text.find('\0');
-    if (zero == TokenProgram::npos) return {};
-    text.resize(zero + 1);
-    return text;
+const TokenProgram& CommandDispatcher::fetchProgram(Int16 pointer) {
+    world_.fetchText(pointer, program_);
+    const std::size_t zero = program_.find('\0');
+    program_.resize(zero == TokenProgram::npos ? 0 : zero + 1);
+    return program_;
 }
 
 }  // namespace quorvan

@@ -24,8 +24,9 @@ public:
     // letter: the upper-case form of a one-character line.
     CommandOutcome oneLetterCommand(char letter);
     // The program a pointer names: its records joined and cut just after the
-    // first zero byte; empty when they hold none.
-    TokenProgram fetchProgram(Int16 pointer) const;
+    // first zero byte; empty when they hold none. It stays in the dispatcher's
+    // buffer until the next fetch.
+    const TokenProgram& fetchProgram(Int16 pointer);
 
     static bool holdsProgram(Int16 pointer) { return pointer / 8 > 0; }
 
@@ -34,6 +35,7 @@ private:
     Console& console_;
     BuiltInCommands& builtIns_;
     TurnCycle& turnCycle_;
+    TokenProgram program_;  // one buffer for every program fetched
 };
 
 }  // namespace quorvan

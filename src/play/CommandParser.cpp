@@ -1,21 +1,25 @@
 #include "play/CommandParser.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <utility>
 
 namespace quorvan {
 namespace {
 
 constexpr char BLANK = ' ';
 
-void dropLeadingBlanks(std::string& text) {
-    const std::size_t first = text.find_first_not_of(BLANK);
-    text.erase(0, first == std::string::npos ? text.size() : first);
-}
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 
+// Blank + word + blank, in upper case, sought in the article list; a word too
+// long for the list cannot be in it.
 bool isArticle(std::string_view word) {
-    const std::string key = " " + CommandParser::upperCase(word) + " ";
-    return CommandParser::articleList.find(key) != std::string_view::npos;
+    std::array<char, CommandParser::articleList.size()> key{};
+    if (word.size() + 2 > key.size()) return false;
+    key[0] = BLANK;
+    std::transform(word.begin(), word.end(), key.begin() + 1, upper);
+    key[word.size() + 1] = BLANK;
+    return CommandParser::articleList.find(std::string_view(key.data(), word.size() + 2)) != std::string_view::npos;
 }
 
 // Byte `number` (1-based) of a map, or a blank when the map lacks it.
@@ -24,17 +28,20 @@ std::uint8_t mapByte(const Bytes& map, Int16 number) {
     return byteAt(map, static_cast<std::size_t>(number - 1));
 }
 
+// A word as the command keeps it: cut to the parser's word length.
+void keepWord(std::string& field, std::string_view word) {
+    field.assign(word.substr(0, std::min(word.size(), CommandParser::WORD_LENGTH)));
+}
+
 }  // namespace
 
 CommandParser::CommandParser(const World& world, Console& console, ParsedCommand& command)
     : world_(world), console_(console), command_(command) {}
 
 std::string CommandParser::upperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-    }
-    return upper;
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), upper);
+    return result;
 }
 
 ParseResult CommandParser::parse(const std::string& line) {
@@ -42,7 +49,9 @@ ParseResult CommandParser::parse(const std::string& line) {
     command_.commandLine = line;
     if (line.size() == 1) return ParseResult::ONE_LETTER;
 
-    splitWords(upperCase(line));
+    upper_.assign(line);
+    std::transform(upper_.begin(), upper_.end(), upper_.begin(), upper);
+    splitWords();
     // A line of blanks holds no word at all; it gets the answer a single
     // blank gets as a one-letter command.
     if (command_.verbWord == NO_WORD) {
@@ -64,15 +73,13 @@ ParseResult CommandParser::parse(const std::string& line) {
     return ParseResult::PARSED;
 }
 
-// The upper-case words; anything after the third is ignored.
-void CommandParser::splitWords(const std::string& upper) {
-    setRestOfLine(upper);
-    command_.verbWord = nextWord();
-    if (!restOfLine_.empty()) command_.nounWord = nextWord();
-    if (!restOfLine_.empty()) command_.thirdWord = nextWord();
-    for (std::string* word : {&command_.verbWord, &command_.nounWord, &command_.thirdWord}) {
-        if (word->size() > WORD_LENGTH) word->resize(WORD_LENGTH);
-    }
+// The upper-case words, each cut to the word length; anything after the
+// third is ignored.
+void CommandParser::splitWords() {
+    setRestOfLine(upper_);
+    keepWord(command_.verbWord, nextWord());
+    if (!restOfLine().empty()) keepWord(command_.nounWord, nextWord());
+    if (!restOfLine().empty()) keepWord(command_.thirdWord, nextWord());
 }
 
 // A verbMap byte above 32 names the verb this word stands for.
@@ -103,27 +110,42 @@ Int16 CommandParser::objectOfNoun(Int16 noun) const {
     return code > BLANK ? static_cast<Int16>(code - BLANK) : Int16{0};
 }
 
-std::string CommandParser::nextWord() {
-    dropLeadingBlanks(restOfLine_);
-    while (!restOfLine_.empty()) {
-        const std::size_t blank = restOfLine_.find(BLANK);
+std::string_view CommandParser::nextWord() {
+    const std::string_view line(line_);
+    const auto skipBlanks = [&] {
+        const std::size_t first = line.find_first_not_of(BLANK, rest_);
+        rest_ = first == std::string_view::npos ? line.size() : first;
+    };
+    skipBlanks();
+    while (rest_ < line.size()) {
+        const std::size_t blank = line.find(BLANK, rest_);
         // A word with no blank after it ends the line and is kept even when it
         // is an article ("TAKE A"); one followed by a blank is not the last,
         // so "TAKE A " skips it and has no second word.
-        if (blank == std::string::npos) return std::exchange(restOfLine_, std::string());
-        std::string word = restOfLine_.substr(0, blank);
-        restOfLine_.erase(0, blank + 1);
-        dropLeadingBlanks(restOfLine_);
+        if (blank == std::string_view::npos) {
+            const std::string_view last = line.substr(rest_);
+            rest_ = line.size();
+            return last;
+        }
+        const std::string_view word = line.substr(rest_, blank - rest_);
+        rest_ = blank + 1;
+        skipBlanks();
         if (!isArticle(word)) return word;
     }
     return NO_WORD;
 }
 
-Int16 CommandParser::lookUpWord(const WordTable& table, const std::string& word) {
+Int16 CommandParser::lookUpWord(const WordTable& table, std::string_view word) {
     if (word.empty() || word == NO_WORD) return 0;
-    const std::string key = " " + word + " ";
+    // Blank + word + blank; a key longer than a chunk is in none.
+    std::array<char, 255 + 1> key{};
+    if (word.size() + 2 > key.size()) return 0;
+    key[0] = BLANK;
+    std::copy(word.begin(), word.end(), key.begin() + 1);
+    key[word.size() + 1] = BLANK;
+    const std::string_view wanted(key.data(), word.size() + 2);
     for (std::size_t chunk = 0; chunk < table.chunks.size(); ++chunk) {
-        const std::size_t found = table.chunks[chunk].find(key);
+        const std::size_t found = table.chunks[chunk].find(wanted);
         if (found == std::string::npos) continue;
         const std::size_t position = found + 1;
         return wrap16(static_cast<std::int32_t>(position / 10 + 1 + 25 * chunk));

@@ -29,20 +29,24 @@ public:
 
     // Takes the next word off the rest of the line, skipping articles; NO_WORD
     // when the line is used up. A run of blanks is one separator, so a line
-    // never yields an empty word.
-    std::string nextWord();
-    void setRestOfLine(std::string_view text) { restOfLine_ = std::string(text); }
-    const std::string& restOfLine() const { return restOfLine_; }
+    // never yields an empty word. The word stays valid until the next
+    // setRestOfLine.
+    std::string_view nextWord();
+    void setRestOfLine(std::string_view text) {
+        line_.assign(text);
+        rest_ = 0;
+    }
+    std::string_view restOfLine() const { return std::string_view(line_).substr(rest_); }
 
     // The word's number in table (chunk by chunk, blank + word + blank), 0 when
     // the table does not hold it.
-    static Int16 lookUpWord(const WordTable& table, const std::string& word);
+    static Int16 lookUpWord(const WordTable& table, std::string_view word);
 
     // Only a to z change: accented letters and bytes above 127 stay as they are.
     static std::string upperCase(std::string_view text);
 
 private:
-    void splitWords(const std::string& upper);
+    void splitWords();
     void applySynonym();
     void lookUpNouns();
     Int16 objectOfNoun(Int16 noun) const;
@@ -50,7 +54,11 @@ private:
     const World& world_;
     Console& console_;
     ParsedCommand& command_;
-    std::string restOfLine_;
+    // The line being split and where its rest begins; the words are views
+    // into it. Kept from line to line, so that splitting allocates nothing.
+    std::string line_;
+    std::size_t rest_ = 0;
+    std::string upper_;  // the upper-case copy of the command line
 };
 
 }  // namespace quorvan

@@ -28,9 +28,8 @@ int digitCount(std::int32_t value) {
 
 // The name field cut so that the rest of the line still fits: the name is the
 // one part of the line whose end is mostly padding.
-std::string fittedName(std::string name, int length) {
-    name.resize(static_cast<std::size_t>(std::max(length, 0)), ' ');
-    return name;
+std::string_view fittedName(const std::array<char, StatusLine::NAME_LENGTH>& name, int length) {
+    return std::string_view(name.data(), static_cast<std::size_t>(std::clamp(length, 0, StatusLine::NAME_LENGTH)));
 }
 
 }  // namespace
@@ -54,9 +53,11 @@ std::string StatusLine::exitLetters(int room) const {
 // fails here and leaves the cursor where the running text stands.
 StatusLine::Fields StatusLine::fields() const {
     const int room = world_.currentRoom;
-    std::string name(world_.statusName(room));
-    name.resize(NAME_LENGTH, ' ');
-    return Fields{name, exitLetters(room), world_.load, world_.counters[0], world_.score};
+    Fields fields{{}, exitLetters(room), world_.load, world_.counters[0], world_.score};
+    const std::string_view name = world_.statusName(room);
+    fields.name.fill(' ');
+    std::copy_n(name.begin(), std::min(name.size(), fields.name.size()), fields.name.begin());
+    return fields;
 }
 
 void StatusLine::show() {
@@ -75,16 +76,19 @@ void StatusLine::show() {
 void StatusLine::drawFull(const Fields& f) {
     const int rest = static_cast<int>(LOCATION_LABEL.size()) + EXITS_LENGTH + NUMBERS_LITERALS +
                      formattedLength(f.load, 2) + formattedLength(f.moves, 4) + formattedLength(f.score, 3);
-    const std::string name = fittedName(f.name, std::min(NAME_LENGTH, console_.width() - rest));
-    console_.printText(std::string(LOCATION_LABEL) + name);
+    const std::string_view name = fittedName(f.name, console_.width() - rest);
+    // Label and name are one item.
+    std::array<char, LOCATION_LABEL.size() + NAME_LENGTH> item{};
+    std::copy(LOCATION_LABEL.begin(), LOCATION_LABEL.end(), item.begin());
+    std::copy(name.begin(), name.end(), item.begin() + LOCATION_LABEL.size());
+    console_.printText(std::string_view(item.data(), LOCATION_LABEL.size() + name.size()));
     console_.printFormatted(EXITS_FORMAT, {std::string_view(f.exits)});
     console_.printFormatted(NUMBERS_FORMAT, {f.load, std::string_view("%"), f.moves, f.score});
 }
 
 void StatusLine::drawCompact(const Fields& f) {
     const int rest = EXITS_LENGTH + SCORE_LITERALS + formattedLength(f.score, 3);
-    const std::string name = fittedName(f.name, std::min(COMPACT_NAME_LENGTH, console_.width() - rest));
-    console_.printText(name);
+    console_.printText(fittedName(f.name, std::min(COMPACT_NAME_LENGTH, console_.width() - rest)));
     console_.printFormatted(EXITS_FORMAT, {std::string_view(f.exits)});
     console_.printFormatted(SCORE_FORMAT, {f.score});
 }

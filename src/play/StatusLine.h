@@ -5,6 +5,7 @@
 // Either way it never runs past the last column, which would scroll the text
 // area: when overflowing numbers need more room, the name gives it up.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -32,8 +33,8 @@ public:
 
 private:
     struct Fields {
-        std::string name;  // the whole name field
-        std::string exits;
+        std::array<char, NAME_LENGTH> name;  // the whole name field, blanks after a short entry
+        std::string exits;                   // at most six letters: never on the heap
         std::int32_t load, moves, score;
     };
 

@@ -6,6 +6,7 @@ namespace quorvan {
 namespace {
 
 constexpr std::size_t RECORD_LENGTH = 32;
+constexpr std::size_t MAX_TEXT_LENGTH = 8 * RECORD_LENGTH;
 constexpr int MAX_SCANNED_ENTRIES = 255;
 
 // Entry n of a table that ends at its end mark, after entry 255 or at the
@@ -26,7 +27,9 @@ TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, Pro
       parser_(world, console, command),
       builtIns_(world, console, command),
       dispatcher_(world, console, builtIns_, *this),
-      statusLine_(world, console) {}
+      statusLine_(world, console) {
+    text_.reserve(MAX_TEXT_LENGTH);
+}
 
 void TurnCycle::play() {
     for (;;) {
@@ -58,9 +61,9 @@ void TurnCycle::describeRoom() {
     }
     if (changed) console_.printText(world_.headingName(room), true);
     if (world_.visitedOf(room) != 'Y') {
-        Bytes text = world_.fetchText(world_.roomText(room));
-        text.erase(text.find_last_not_of(' ') + 1);
-        console_.printText(text);
+        world_.fetchText(world_.roomText(room), text_);
+        text_.erase(text_.find_last_not_of(' ') + 1);
+        console_.printText(text_);
         world_.setVisited(room, 'Y');
     }
     if (changed) {
@@ -73,9 +76,9 @@ void TurnCycle::describeRoom() {
 void TurnCycle::listObjects() {
     for (int n = 1; scannedEntry(world_.objects, n) != nullptr; ++n) {
         if (world_.location(n) != world_.currentRoom) continue;
-        const Bytes text = world_.fetchText(world_.objectText(n));
-        for (std::size_t at = 0; at < text.size(); at += RECORD_LENGTH) {
-            console_.printText(std::string_view(text).substr(at, RECORD_LENGTH));
+        world_.fetchText(world_.objectText(n), text_);
+        for (std::size_t at = 0; at < text_.size(); at += RECORD_LENGTH) {
+            console_.printText(std::string_view(text_).substr(at, RECORD_LENGTH));
         }
         console_.printText("", true);
     }

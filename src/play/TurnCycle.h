@@ -41,6 +41,7 @@ private:
     BuiltInCommands builtIns_;
     CommandDispatcher dispatcher_;
     StatusLine statusLine_;
+    Bytes text_;  // the text being shown, fetched anew each time into one buffer
 
     void listObjects();
 };

@@ -11,12 +11,15 @@ namespace {
 
 constexpr std::uint8_t NEGATION_MARK = 0x80;
 constexpr std::uint8_t TOKEN_BITS = 0x7F;
+constexpr std::size_t MAX_TEXT_LENGTH = 8 * 32;  // eight records
 
 }  // namespace
 
 ProgramRunner::ProgramRunner(World& world, Console& console, const ParsedCommand& command,
                              std::filesystem::path directory)
-    : world_(world), console_(console), command_(command), directory_(std::move(directory)) {}
+    : world_(world), console_(console), command_(command), directory_(std::move(directory)) {
+    messageText_.reserve(MAX_TEXT_LENGTH);
+}
 
 void ProgramRunner::run(const TokenProgram& program) {
     program_ = &program;

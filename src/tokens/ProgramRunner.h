@@ -45,6 +45,7 @@ private:
     const ParsedCommand& command_;
     std::filesystem::path directory_;
     RandomGenerator random_;  // lives for the whole run of the interpreter
+    Bytes messageText_;       // the message being printed, fetched anew into one buffer
 
     // State of the program being run; meaningless between runs.
     const TokenProgram* program_ = nullptr;

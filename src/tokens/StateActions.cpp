@@ -71,10 +71,10 @@ auto ProgramRunner::clearFlag() -> Step {
 auto ProgramRunner::printMessage() -> Step {
     const std::uint8_t m = nextArgument();
     if (!actionGate()) return Step::NEXT;
-    Bytes text = world_.fetchText(world_.message(m));
-    const auto last = text.find_last_not_of(' ');
-    text.erase(last == Bytes::npos ? 0 : last + 1);
-    if (!text.empty()) console_.printText(text);
+    world_.fetchText(world_.message(m), messageText_);
+    const auto last = messageText_.find_last_not_of(' ');
+    messageText_.erase(last == Bytes::npos ? 0 : last + 1);
+    if (!messageText_.empty()) console_.printText(messageText_);
     return Step::NEXT;
 }
 
