@@ -59,6 +59,28 @@ int defineUsual(const ModifiedKey& key, int code) {
 constexpr std::string_view ALT_LETTER_ROWS[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 constexpr std::uint8_t ALT_ROW_START[] = {16, 30, 44};
 
+// The other forms terminals send for the editing keys: the VT220 and rxvt
+// ones, and both cursor-key modes. A terminal that does not match its TERM
+// (PuTTY sends ESC [1~ for Home under TERM=xterm) would otherwise have these
+// keys dropped as unknown sequences.
+struct UsualForm {
+    const char* sequence;
+    int code;
+};
+
+void learnUsualForms() {
+    static const UsualForm forms[] = {
+        {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
+        {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
+        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},
+        {"\033[D", KEY_LEFT},  {"\033OD", KEY_LEFT},  {"\033[C", KEY_RIGHT}, {"\033OC", KEY_RIGHT},
+        {"\033[A", KEY_UP},    {"\033OA", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033OB", KEY_DOWN},
+    };
+    for (const UsualForm& form : forms) {
+        if (key_defined(form.sequence) == 0) define_key(form.sequence, form.code);
+    }
+}
+
 }  // namespace
 
 void learnModifiedKeys() {
@@ -67,6 +89,7 @@ void learnModifiedKeys() {
         key.code = codeOfName(key.terminfoName);
         if (key.code == 0) key.code = defineUsual(key, ++ownCode);
     }
+    learnUsualForms();
 }
 
 std::optional<Key> functionKey(int code) {
@@ -81,8 +104,9 @@ std::optional<Key> functionKey(int code) {
     case KEY_RIGHT: return Key::extended(keys::SCAN_RIGHT);
     case KEY_UP: return Key::extended(keys::SCAN_UP);
     case KEY_DOWN: return Key::extended(keys::SCAN_DOWN);
-    case KEY_HOME: case KEY_A1: return Key::extended(keys::SCAN_HOME);
-    case KEY_END: case KEY_C1: return Key::extended(keys::SCAN_END);
+    // A VT220 keyboard has Find and Select where the PC has Home and End.
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return Key::extended(keys::SCAN_HOME);
+    case KEY_END: case KEY_C1: case KEY_SELECT: return Key::extended(keys::SCAN_END);
     case KEY_PPAGE: case KEY_A3: return Key::extended(keys::SCAN_PAGE_UP);
     case KEY_NPAGE: case KEY_C3: return Key::extended(keys::SCAN_PAGE_DOWN);
     case KEY_B2: return Key::extended(76);

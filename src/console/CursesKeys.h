@@ -9,7 +9,8 @@
 namespace quorvan::cursesKeys {
 
 // Finds the codes of Ctrl+Left, Ctrl+Right, Ctrl+End and Ctrl+Home through
-// their terminfo names; call once after initscr.
+// their terminfo names, and teaches ncurses the other usual forms of the
+// editing and arrow keys; call once after initscr.
 void learnModifiedKeys();
 
 // The PC key for an ncurses function-key code (KEY_LEFT, KEY_F(1), ...),

@@ -17,6 +17,7 @@ TEST(CursesKeys, FunctionKeysGiveScanCodes) {
         {KEY_IC, Key::extended(82)},    {KEY_DC, Key::extended(83)},    {KEY_PPAGE, Key::extended(73)},
         {KEY_F(1), Key::extended(59)},  {KEY_F(10), Key::extended(68)}, {KEY_F(11), Key::extended(133)},
         {KEY_F(12), Key::extended(134)}, {KEY_BACKSPACE, Key::character(8)}, {KEY_ENTER, Key::character(13)},
+        {KEY_FIND, Key::extended(71)},  {KEY_SELECT, Key::extended(79)},  // a VT220's Home and End
     };
     for (const auto& [code, key] : cases) EXPECT_EQ(cursesKeys::functionKey(code), key) << code;
     EXPECT_EQ(cursesKeys::functionKey(KEY_MOUSE), std::nullopt);

@@ -295,7 +295,29 @@ test_no_alternate_screen() {
     stop $s
 }
 
+# --- keys a terminal description does not name ---------------------------------
+
+# Terminals differ in what Home and End send (PuTTY sends ESC [1~ and ESC [4~
+# under TERM=xterm, whose description says ESC OH and ESC OF; vt220 names no
+# Home at all). tmux sends the ESC [1~ forms, whatever TERM says.
+test_home_end_forms() {
+    local type s
+    for type in xterm-256color vt220; do
+        infocmp "$type" >/dev/null 2>&1 || continue
+        s=keys-${type%%-*}
+        start $s 80 "$type"
+        tmx send-keys -t $s "abcd" Home X End Y Left Left DC Home IC Z
+        check_row $s 15 "Adventure name ZXbcY" "$s: Home, End, Del and Ins under TERM=$type"
+        tmx send-keys -t $s C-c
+        check_shows $s "Hit any key to return to system" "$s: Ctrl+C ends it"
+        tmx send-keys -t $s q
+        check_shows $s "EXIT=0" "$s: exit status 0"
+        stop $s
+    done
+}
+
 test_editor_and_symbols
+test_home_end_forms
 test_no_alternate_screen
 test_missing_file_80
 test_terminate_signal TERM
