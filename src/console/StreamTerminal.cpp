@@ -125,7 +125,10 @@ void StreamTerminal::appendBottomRow(std::string_view row) {
     const std::size_t last = row.find_last_not_of(' ');
     if (last == std::string_view::npos) return;
     if (lineOpen_) transcriptLineEnd();
-    transcriptLine(row.substr(0, last + 1));
+    // Not through transcriptLine: on a terminal that one leaves the typed
+    // lines to the terminal's echo, but this row is the program's own.
+    for (char c : row.substr(0, last + 1)) transcriptByte(static_cast<std::uint8_t>(c));
+    transcriptLineEnd();
 }
 
 void StreamTerminal::transcriptBottomRow(std::string_view row) { appendBottomRow(row); }

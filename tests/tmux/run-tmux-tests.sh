@@ -316,7 +316,35 @@ test_home_end_forms() {
     done
 }
 
+# --- a terminal type curses does not know -----------------------------------
+
+# The plain stream on a terminal: the terminal echoes what is typed, so the
+# typed lines are not written again, but the start prompt and the last status
+# line are the program's own and must show.
+test_unknown_terminal_type() {
+    local s=unknown
+    start $s 80 no-such-terminal-type
+    if ! "$FIXTURE_MAKER" "$WORK"; then
+        fail "$s: the test adventure could be written"
+        stop $s
+        return
+    fi
+    tmx send-keys -t $s "SYMBOLS" Enter
+    check_shows $s "[Depress space bar to begin play.]" "$s: the start prompt is shown"
+    if [ "$(screen $s | grep -c "Adventure name SYMBOLS")" = 1 ] && ! screen $s | grep -qx "SYMBOLS"; then
+        pass "$s: the typed name is shown once"
+    else
+        fail "$s: the typed name is shown once" "$s"
+    fi
+    tmx send-keys -t $s " " Enter
+    check_shows $s "A quiet vault." "$s: the space bar begins play"
+    tmx send-keys -t $s C-d
+    check_restored $s "Location:Vault"
+    stop $s
+}
+
 test_editor_and_symbols
+test_unknown_terminal_type
 test_home_end_forms
 test_no_alternate_screen
 test_missing_file_80
