@@ -264,16 +264,16 @@ void DataFile::readNumberItems(std::span<Int16> values) {
 std::size_t DataFile::lineNumberItems(std::span<Int16> values) {
     constexpr std::size_t MAX_DIGITS = 6;
     constexpr std::size_t LONGEST = MAX_DIGITS + 2;  // with the CR LF
-    if (ended_ || filled_ < LONGEST) return 0;
+    if (ended_ || filled_ - position_ < LONGEST) return 0;
     const char* const data = buffer_.data();
-    const std::size_t last = filled_ - LONGEST;  // items are read here from no later place
-    std::size_t at = position_;
-    std::size_t done = 0;
-    for (; done < values.size() && at <= last; ++done) {
-        const char* const item = data + at;
+    const char* const last = data + filled_ - LONGEST;  // items are read here from no later place
+    const char* item = data + position_;
+    Int16* out = values.data();
+    Int16* const outEnd = out + values.size();
+    for (; out != outEnd && item <= last; ++out) {
         if (item[0] == '0' && item[1] == CR && item[2] == LF) {
-            values[done] = 0;  // most of an action table: entries without a program
-            at += 3;
+            *out = 0;  // most of an action table: entries without a program
+            item += 3;
             continue;
         }
         std::size_t length = 0;
@@ -282,12 +282,12 @@ std::size_t DataFile::lineNumberItems(std::span<Int16> values) {
             value = value * 10 + (item[length] - '0');
         }
         if (length == 0 || item[length] != CR || item[length + 1] != LF) break;
-        at += length + 2;
-        if (value > 32767) position_ = at;  // the overflow comes after the item, as byte by byte
-        values[done] = checkedNumber(value);
+        item += length + 2;
+        if (value > 32767) position_ = static_cast<std::size_t>(item - data);  // the overflow follows the item
+        *out = checkedNumber(value);
     }
-    position_ = at;
-    return done;
+    position_ = static_cast<std::size_t>(item - data);
+    return static_cast<std::size_t>(out - values.data());
 }
 
 }  // namespace quorvan
