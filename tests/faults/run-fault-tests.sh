@@ -452,6 +452,53 @@ test_resize() {
     tmx kill-session -t "$session"
 }
 
+# Play goes on while the window is 10 x 5: the same keys in a window that is
+# never resized give the same screen once the first has grown back.
+test_play_while_small() {
+    local small=small-play steady=steady-play
+    if ! start_game $small || ! start_game $steady; then
+        fail "play while small: the games start" "$(dump_pane $small)"
+        return
+    fi
+    local s
+    for s in $small $steady; do tmx send-keys -t $s FAULTS Enter Space; done
+    wait_for $small "Location:Hall" && wait_for $steady "Location:Hall" || {
+        fail "play while small: play begins" "$(dump_pane $small)"
+        return
+    }
+    tmx resize-window -t $small -x 10 -y 5
+    sleep 0.3
+    for s in $small $steady; do
+        tmx send-keys -t $s L Enter
+        sleep 0.2
+        tmx send-keys -t $s I Enter
+        sleep 0.2
+        tmx send-keys -t $s BOOM Enter
+        sleep 0.2
+    done
+    sleep 0.3
+    tmx resize-window -t $small -x 80 -y 25
+    wait_for $steady "Press ENTER to attempt recovery" || {
+        fail "play while small: the steady game reaches the error report" "$(dump_pane $steady)"
+        return
+    }
+    local tries=$((TIMEOUT * 20)) a b
+    while [ $tries -gt 0 ]; do
+        a=$(pane $small)
+        b=$(pane $steady)
+        [ "$a" = "$b" ] && break
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    if [ "$a" = "$b" ]; then
+        pass "play while small: grown back, the screen is the one of a game never resized"
+    else
+        fail "play while small: grown back, the screen is the one of a game never resized" "$(dump_pane $small)"
+        diff <(echo "$b") <(echo "$a") | head -20 | sed 's/^/    /'
+    fi
+    for s in $small $steady; do tmx kill-session -t $s; done
+}
+
 # --- Run ------------------------------------------------------------------------------
 
 test_file_size_limit
@@ -465,6 +512,7 @@ if command -v tmux >/dev/null; then
     test_signals_in_terminal
     test_signal_during_terminal_saves
     test_resize
+    test_play_while_small
 else
     skip "terminal cases: tmux is not installed"
 fi
