@@ -41,10 +41,13 @@ bool localeShowsUtf8() {
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-bool hasAlternateScreen() {
-    const char* enter = tigetstr("smcup");
-    return enter != nullptr && enter != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1)) && *enter != 0;
+// A terminfo string capability that the terminal has (not absent, not cancelled).
+bool isString(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1)) &&
+           *capability != 0;
 }
+
+bool hasAlternateScreen() { return isString(tigetstr("smcup")); }
 
 int lastTextRow(const Screen& screen) {
     for (int row = MODEL_ROWS; row >= 1; --row) {
@@ -79,6 +82,13 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
     // ending the process.
     SCREEN* session = newterm(nullptr, stdout, stdin);
     if (session == nullptr) return nullptr;
+    // Without cursor addressing (TERM=dumb) curses can only run the rows
+    // together; the plain stream serves such a terminal better.
+    if (!isString(tigetstr("cup"))) {
+        endwin();
+        delscreen(session);
+        return nullptr;
+    }
     return std::unique_ptr<CursesTerminal>(new CursesTerminal(session));
 }
 

@@ -316,14 +316,21 @@ test_home_end_forms() {
     done
 }
 
-# --- a terminal type curses does not know -----------------------------------
+# --- a terminal type curses does not know or cannot drive ----------------------
 
 # The plain stream on a terminal: the terminal echoes what is typed, so the
 # typed lines are not written again, but the start prompt and the last status
-# line are the program's own and must show.
-test_unknown_terminal_type() {
-    local s=unknown
-    start $s 80 no-such-terminal-type
+# line are the program's own and must show. A terminal without cursor
+# addressing (TERM=dumb, as in editors' shell windows) is one of these too.
+test_unknown_terminal_type() {  # test_unknown_terminal_type TERMINAL_TYPE
+    local s=unknown-$1
+    start $s 80 "$1"
+    check_shows $s "QUORVAN DATABASE INTERPRETER 2.1" "$s: the title is shown"
+    if screen $s | grep -qx "QUORVAN DATABASE INTERPRETER 2.1"; then
+        pass "$s: the title is a line of its own"
+    else
+        fail "$s: the title is a line of its own" "$s"
+    fi
     if ! "$FIXTURE_MAKER" "$WORK"; then
         fail "$s: the test adventure could be written"
         stop $s
@@ -344,7 +351,8 @@ test_unknown_terminal_type() {
 }
 
 test_editor_and_symbols
-test_unknown_terminal_type
+test_unknown_terminal_type no-such-terminal-type
+test_unknown_terminal_type dumb
 test_home_end_forms
 test_no_alternate_screen
 test_missing_file_80
