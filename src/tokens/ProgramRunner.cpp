@@ -48,33 +48,8 @@ void ProgramRunner::run(const TokenProgram& program) {
     }
 }
 
-// A program cut short: the token wants a byte the program does not have.
-std::uint8_t ProgramRunner::nextArgument() {
-    position = add16(position, 1);
-    if (position < 1 || static_cast<std::size_t>(position) > program_->size()) {
-        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
-    }
-    return byteAt(*program_, static_cast<std::size_t>(position - 1));
-}
-
-Int16 ProgramRunner::signedValue(std::uint8_t byte) noexcept {
-    return byte < 128 ? static_cast<Int16>(byte) : static_cast<Int16>(128 - byte);
-}
-
-void ProgramRunner::resultFold() noexcept {
-    lastResult = lastResult != skip;
-    clauseTruth = clauseTruth && lastResult;
-}
-
-ProgramRunner::Step ProgramRunner::condition(bool result) noexcept {
-    lastResult = result;
-    return Step::FOLD;
-}
-
-bool ProgramRunner::actionGate() {
-    if (skip) return false;
-    doneFlag = true;
-    return true;
+void ProgramRunner::argumentPastEnd() {
+    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
 }
 
 ProgramRunner::Step ProgramRunner::endOfClause() {

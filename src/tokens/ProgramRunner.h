@@ -5,6 +5,7 @@
 // program or at the first clause still true at its token 56.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -55,11 +56,14 @@ private:
     bool skip = false;
 
     // --- Services for the handlers ------------------------------------------
+    // Defined here, below the class: every token calls them, and the handlers
+    // live in files of their own, where only inline code can be inlined.
     std::uint8_t nextArgument();
     static Int16 signedValue(std::uint8_t byte) noexcept;
     void resultFold() noexcept;
     Step condition(bool result) noexcept;  // stores the result; ends with the fold
-    bool actionGate();                     // true when the action takes effect; sets doneFlag
+    bool actionGate() noexcept;            // true when the action takes effect; sets doneFlag
+    [[noreturn]] static void argumentPastEnd();
 
     // Checked lookups: a number the adventure does not have is failure 5.
     int realObject(std::uint8_t object) const;
@@ -147,5 +151,32 @@ private:
     Step saveGame();
     Step restoreGame();
 };
+
+// A program cut short: the token wants a byte the program does not have.
+inline std::uint8_t ProgramRunner::nextArgument() {
+    position = add16(position, 1);
+    if (position < 1 || static_cast<std::size_t>(position) > program_->size()) argumentPastEnd();
+    return byteAt(*program_, static_cast<std::size_t>(position - 1));
+}
+
+inline Int16 ProgramRunner::signedValue(std::uint8_t byte) noexcept {
+    return byte < 128 ? static_cast<Int16>(byte) : static_cast<Int16>(128 - byte);
+}
+
+inline void ProgramRunner::resultFold() noexcept {
+    lastResult = lastResult != skip;
+    clauseTruth = clauseTruth && lastResult;
+}
+
+inline ProgramRunner::Step ProgramRunner::condition(bool result) noexcept {
+    lastResult = result;
+    return Step::FOLD;
+}
+
+inline bool ProgramRunner::actionGate() noexcept {
+    if (skip) return false;
+    doneFlag = true;
+    return true;
+}
 
 }  // namespace quorvan
