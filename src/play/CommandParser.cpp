@@ -135,20 +135,21 @@ std::string_view CommandParser::nextWord() {
     return NO_WORD;
 }
 
+// Blank + word + blank is found as word + blank with a blank before it: the
+// same first place, without a stop at every blank of the chunk.
 Int16 CommandParser::lookUpWord(const WordTable& table, std::string_view word) {
     if (word.empty() || word == NO_WORD) return 0;
-    // Blank + word + blank; a key longer than a chunk is in none.
-    std::array<char, 255 + 1> key{};
-    if (word.size() + 2 > key.size()) return 0;
-    key[0] = BLANK;
-    std::copy(word.begin(), word.end(), key.begin() + 1);
-    key[word.size() + 1] = BLANK;
-    const std::string_view wanted(key.data(), word.size() + 2);
+    std::array<char, 255 + 1> key{};  // a key longer than a chunk is in none
+    if (word.size() + 1 > key.size()) return 0;
+    std::copy(word.begin(), word.end(), key.begin());
+    key[word.size()] = BLANK;
+    const std::string_view wanted(key.data(), word.size() + 1);
     for (std::size_t chunk = 0; chunk < table.chunks.size(); ++chunk) {
-        const std::size_t found = table.chunks[chunk].find(wanted);
-        if (found == std::string::npos) continue;
-        const std::size_t position = found + 1;
-        return wrap16(static_cast<std::int32_t>(position / 10 + 1 + 25 * chunk));
+        const std::string_view bytes(table.chunks[chunk]);
+        for (std::size_t at = bytes.find(wanted, 1); at != std::string_view::npos; at = bytes.find(wanted, at + 1)) {
+            // at is the 1-based place of the blank before the word.
+            if (bytes[at - 1] == BLANK) return wrap16(static_cast<std::int32_t>(at / 10 + 1 + 25 * chunk));
+        }
     }
     return 0;
 }
