@@ -48,9 +48,7 @@ constexpr std::size_t VISITED_LENGTH = 255;
 
 World::World() : visited(VISITED_LENGTH, 'N') {}
 
-std::uint8_t World::location(int n) const {
-    return entryByte(tableEntry(objects, n, loc::WORLD_LOCATION), 1, loc::WORLD_LOCATION);
-}
+void World::locationFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_LOCATION); }
 
 void World::setLocation(int n, std::uint8_t value) {
     Bytes& entry = tableEntry(objects, n, loc::WORLD_SET_LOCATION);

@@ -68,7 +68,7 @@ public:
     Int16 spareSaveValue = 0;
 
     // --- Object accessors (n is an object position) ------------------------
-    std::uint8_t location(int n) const;
+    std::uint8_t location(int n) const;  // inline below: read for every object of every scan
     void setLocation(int n, std::uint8_t value);  // plain store; load bookkeeping is the caller's
     std::uint8_t home(int n) const;
     std::uint8_t weight(int n) const;
@@ -103,6 +103,16 @@ public:
     // --- Flags --------------------------------------------------------------
     bool flag(int n) const;  // bit n%8 of word n/8
     void setFlag(int n, bool value);
+
+private:
+    [[noreturn]] static void locationFailure();
 };
+
+inline std::uint8_t World::location(int n) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= objects.size()) locationFailure();
+    const Bytes& entry = objects[static_cast<std::size_t>(n)];
+    if (entry.empty()) locationFailure();
+    return byteAt(entry, 0);
+}
 
 }  // namespace quorvan
