@@ -75,7 +75,7 @@ struct Game {
 
     // One command; a command that passes a turn is followed by the
     // description step.
-    void command_step() {
+    void commandStep() {
         if (cycle->commandStep() == CommandOutcome::TURN) {
             cycle->describeRoom();
             cycle->runAutoActions();
@@ -135,12 +135,12 @@ void reportAllocations() {
     for (const Scenario& scenario : scenarios()) {
         guarded([&] {
             Game game(scenario.commands);
-            for (int i = 0; i < 50 * scenario.lines; ++i) game.command_step();
+            for (int i = 0; i < 50 * scenario.lines; ++i) game.commandStep();
             constexpr int TRACED_ROUNDS = 10;
             const int steps = TRACED_ROUNDS * scenario.lines;
             const std::uint64_t before = bench::allocation::count();
             bench::allocation::startTrace();
-            for (int i = 0; i < steps; ++i) game.command_step();
+            for (int i = 0; i < steps; ++i) game.commandStep();
             bench::allocation::stopTrace();
             const std::uint64_t total = bench::allocation::count() - before;
             double outsideConsole = 0;
@@ -163,9 +163,9 @@ void reportAllocations() {
 void BM_Turn(benchmark::State& state, const Scenario& scenario) {
     guarded([&] {
         Game game(scenario.commands);
-        for (int i = 0; i < 20 * scenario.lines; ++i) game.command_step();
+        for (int i = 0; i < 20 * scenario.lines; ++i) game.commandStep();
         const std::uint64_t before = bench::allocation::count();
-        for (auto _ : state) game.command_step();
+        for (auto _ : state) game.commandStep();
         const auto steps = static_cast<double>(state.iterations());
         state.counters["allocs_per_cmd"] = static_cast<double>(bench::allocation::count() - before) / steps;
         state.counters["cmds_per_s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
