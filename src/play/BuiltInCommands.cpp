@@ -113,10 +113,11 @@ CommandOutcome BuiltInCommands::take() {
         console_.printText("You can't carry that much more weight.", true);
         return CommandOutcome::TURN;
     }
-    const std::uint8_t points = world_.points(object);  // read before anything moves
+    // The points are read last: an object record too short to hold them
+    // fails with the object already carried and its weight in the load.
     world_.setLocation(object, CARRIED);
     world_.load = add16(world_.load, weight);
-    world_.score = add16(world_.score, points);
+    world_.score = add16(world_.score, world_.points(object));
     sayWithNoun("The ", " taken.");
     return CommandOutcome::TURN;
 }
@@ -134,11 +135,10 @@ CommandOutcome BuiltInCommands::drop() {
         return CommandOutcome::TURN;
     }
     const std::uint8_t weight = world_.weight(object);
-    const std::uint8_t points = world_.points(object);
     world_.lastWeight = weight;
     world_.setLocation(object, static_cast<std::uint8_t>(world_.currentRoom));
     world_.load = add16(world_.load, -weight);
-    world_.score = add16(world_.score, -points);
+    world_.score = add16(world_.score, -world_.points(object));  // as in take, read last
     sayWithNoun("The ", " released.");
     return CommandOutcome::TURN;
 }

@@ -158,13 +158,23 @@ TEST(BuiltInCommands, RoomsAndObjectsTheAdventureLacksFailBeforeAnythingChanges)
     EXPECT_EQ(game.world.load, 5);
 }
 
-TEST(BuiltInCommands, ObjectTooShortForItsPointsFailsBeforeItMoves) {
+TEST(BuiltInCommands, ObjectTooShortForItsPointsFailsWhenItsPointsAreRead) {
     // Points of 32 and an empty name are blanks, which the loader removes.
+    // Take and drop read the points last, so the move and the load stay.
     PlayGame game;
     game.world.objects[mill::LAMP] = std::string("\x01\x01\x05", 3);
     EXPECT_THROW(game.enter("take lamp"), RuntimeFailure);
+    EXPECT_EQ(game.world.location(mill::LAMP), CARRIED);
+    EXPECT_EQ(game.world.load, 10);
+    EXPECT_EQ(game.world.score, 0);
+    EXPECT_EQ(game.world.lastWeight, 5);
+
+    game.world.lastWeight = 0;
+    EXPECT_THROW(game.enter("drop lamp"), RuntimeFailure);
     EXPECT_EQ(game.world.location(mill::LAMP), mill::OLD_MILL);
     EXPECT_EQ(game.world.load, 5);
+    EXPECT_EQ(game.world.score, 0);
+    EXPECT_EQ(game.world.lastWeight, 5);
 }
 
 }  // namespace
