@@ -103,6 +103,8 @@ const Damage DAMAGES[] = {
      "object 1 (lamp)'s text: its records 100..100 lie beyond the 7 records of the text file"},
     {"ProgramBeyondTheFile", none, [](Bytes&, Bytes& t) { t.resize(6 * 32); },
      "the program of verb 4 RUB, noun 2 LAMP: its records 7..7 lie beyond the 6 records of the text file"},
+    {"ProgramZeroByteBeyondTheFile", none, [](Bytes&, Bytes& t) { t.resize(6 * 32 + 2); },
+     "the program of verb 4 RUB, noun 2 LAMP: its records 7..7 lie beyond the 6 records and 2 bytes of the text file"},
     {"ProgramCutShort", [](Image& i) { setProgram(i, bytes({25, 0})); }, noFiles,
      "byte 1: the program ends inside 'move', before all its argument bytes (failure 5)"},
     {"UndefinedToken", [](Image& i) { setProgram(i, bytes({70, 0})); }, noFiles, "byte 1: undefined token 70"},
@@ -161,6 +163,15 @@ TEST(Check, TheDemoAndTheGuidesExampleAreClean) {
     const std::size_t end = guide.find("```", start);
     const Image example = buildOk(guide.substr(start, end - start));
     EXPECT_EQ(joined(checkOf(dataFileBytes(example), example.textFile)), "");
+}
+
+// A text file may end inside its last record, whose missing bytes read as
+// zeros: a program whose zero byte stands in the file is whole.
+TEST(Check, AProgramInTheCutLastRecordIsWhole) {
+    const Image image = buildOk(BASE);
+    ASSERT_EQ(image.textFile.size(), 7u * 32);
+    ASSERT_EQ(image.textFile.substr(6 * 32, 3), bytes({46, 1, 0}));
+    EXPECT_EQ(joined(checkOf(dataFileBytes(image), image.textFile.substr(0, 6 * 32 + 3))), "");
 }
 
 // The command: one line per fault after the name, and its exit status.

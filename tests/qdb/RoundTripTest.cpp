@@ -160,6 +160,14 @@ TEST(RoundTrip, ADatabaseMadeElsewherePlaysTheSame) {
     expectSamePlay(fixture().build());
 }
 
+// An empty name and points 32 are all blanks, which the loader removes with
+// the points: a fault that the dump keeps, as found.
+TEST(RoundTrip, AnObjectRecordTheLoaderShortensIsKept) {
+    auto f = fixture();
+    f.objects.push_back({1, 1, 5, 32, "", "A ghost."});
+    expectSamePlay(f.build());
+}
+
 TEST(RoundTrip, AVocabularyOutOfQdbsLayoutIsWrittenRaw) {
     auto f = fixture();
     f.verbs[2] = "Go";  // lower case: never matched, but kept as it is

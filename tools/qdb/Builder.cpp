@@ -369,6 +369,7 @@ private:
         }
         const std::size_t kept = record.find_last_not_of(' ');
         if (kept != Bytes::npos && kept >= 3) return;
+        if (a_.asFound) return;  // a database found so keeps its shortened record
         d_.error(object.line, what + ": the loader removes the blanks at the end of an object record, and with an "
                                      "empty name it would also remove the points (32 is a blank), so that reading "
                                      "them fails; give the object a name or other points");

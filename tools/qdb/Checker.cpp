@@ -279,7 +279,7 @@ private:
             const int verb = static_cast<int>((k - 1) / perVerb);
             const int noun = static_cast<int>((k - 1) % perVerb + 1);
             const std::string where = "the program of " + verbName(verb) + ", " + nounName(noun);
-            if (!recordsExist(pointer, where)) continue;
+            if (!recordsExist(pointer, where, true)) continue;
             const Bytes text = textOf(image_, pointer);
             if (text.find('\0') == Bytes::npos) {
                 fault(where + " holds no zero byte, so it runs as an empty program");
@@ -297,12 +297,23 @@ private:
 
     // --- texts ---------------------------------------------------------------
 
-    bool recordsExist(Int16 pointer, const std::string& where) {
+    // A text file may end inside its last record: the missing bytes read as
+    // zeros. A program whose own bytes, its zero byte included, stand in the
+    // file is whole; any other text must lie in the file entirely.
+    bool recordsExist(Int16 pointer, const std::string& where, bool program = false) {
         const PointerSpan span = spanOf(pointer);
         const long last = span.first + span.extra;
-        if (last > static_cast<long>(image_.recordCount())) {
-            fault(where + ": its records " + str(span.first) + ".." + str(last) + " lie beyond the " +
-                  str(static_cast<long>(image_.recordCount())) + " records of the text file");
+        const std::size_t size = image_.textFile.size();
+        const std::size_t start = static_cast<std::size_t>(span.first - 1) * RECORD_SIZE;
+        if (program) {
+            const std::size_t zero = textOf(image_, pointer).find('\0');
+            if (zero != Bytes::npos && start + zero < size) return true;
+        }
+        if (static_cast<std::size_t>(last) * RECORD_SIZE > size) {
+            std::string held = str(static_cast<long>(image_.recordCount())) + " records";
+            if (size % RECORD_SIZE != 0) held += " and " + str(static_cast<long>(size % RECORD_SIZE)) + " bytes";
+            fault(where + ": its records " + str(span.first) + ".." + str(last) + " lie beyond the " + held +
+                  " of the text file");
             return false;
         }
         return true;
