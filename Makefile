@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build play test test-fast asan bench clean
+.PHONY: all deps build play test test-fast asan fuzz bench clean
 
 all: build
 
@@ -32,6 +32,13 @@ asan: deps
 # Every benchmark, each figure beside its limit (bench/README.md); not part of test.
 bench: deps
 	@bench/run
+
+# Every fuzz target for FUZZ_SECONDS each (libFuzzer, clang), replaying the
+# kept regression inputs first.
+FUZZ_SECONDS ?= 30
+fuzz:
+	@QUORVAN_FUZZ_DEPS=1 scripts/check-deps
+	@fuzz/run-fuzzers $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
