@@ -274,7 +274,11 @@ def alpha():
 
 def beta():
     wide = b"The first item of the introduction is as wide as the screen".ljust(80, b".")
-    intro = wide + b",\r\n" + b'"Alone.\xff",'
+    # After the full row, a short item; then a last item of 76 characters,
+    # which gets no wrap test of the loader's but does not fit the 75
+    # columns left, so the console's own rule starts it on a new row.
+    last = b"Alone" + b"." * 70 + b"\xff"
+    intro = wide + b",\r\n Short,\r\n" + b'"' + last + b'",'
 
     assert intro.index(b",") == 80
     verbs = {5: "QUIT", 199: "SHOUT"}
