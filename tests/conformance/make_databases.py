@@ -152,6 +152,7 @@ def alpha():
         b'Joined\nby\n\rLF,'                       # LF dropped, and CR after it
         b'Ze\x00ro,"\x00!"\r\n'                    # zero bytes dropped
         b'Tail\t,"One"  Two\r\n'                   # a tab at the end stays
+        b'"Q"\n"R",'                               # LF after a quote: plain
         b'"This long item is moved to the next row whole.",'
         b'"\r",' + row80.encode() + b'\r\n'
         b'"' + wide.encode() + b'"\r\n'
