@@ -1,8 +1,11 @@
 #include "FuzzSupport.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -16,13 +19,34 @@
 namespace quorvan::fuzzing {
 namespace {
 
+constexpr std::string_view SCRATCH_PREFIX = "quorvan-fuzz-";
+
+// Fuzzer workers can end without running exit handlers, so the scratch
+// directories of processes that are gone are removed by the next one.
+void removeStaleScratch(const std::filesystem::path& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(SCRATCH_PREFIX, 0) != 0) continue;
+        const std::string digits = name.substr(SCRATCH_PREFIX.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::stol(digits);
+        if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
 std::filesystem::path makeScratchDirectory() {
     std::error_code error;
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
-    std::string pattern = (base / "quorvan-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) violation("cannot make a scratch directory");
-    return pattern;
+    removeStaleScratch(base);
+    const std::filesystem::path directory = base / (std::string(SCRATCH_PREFIX) + std::to_string(getpid()));
+    std::filesystem::remove_all(directory, error);
+    if (!std::filesystem::create_directory(directory, error)) violation("cannot make a scratch directory");
+    return directory;
 }
 
 void removeScratch() {

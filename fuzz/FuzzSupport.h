@@ -21,8 +21,9 @@
 
 namespace quorvan::fuzzing {
 
-// One directory per process (under /dev/shm when it is there), made at the
-// first call and removed when the process ends.
+// One directory per process (quorvan-fuzz-PID, under /dev/shm when it is
+// there), made at the first call and removed when the process ends, or by a
+// later process when it ended without running its exit handlers.
 const std::filesystem::path& scratchDirectory();
 
 // Removes every file in the scratch directory but those named in keep.
