@@ -309,7 +309,7 @@ def beta():
 def gamma():
     intro = b'"GAMMA: one item.\r\n\xff"\r\n'
     verbs = {1: "TAKE", 2: "DROP", 4: "CUT", 5: "ZAP", 6: "SAY", 7: "YELL",
-             8: "SING", 9: "QUIT", 20: "jump", 55: "DANCE"}
+             8: "SING", 9: "QUIT", 10: "ECHO", 20: "jump", 55: "DANCE"}
     # ROPE (4) lies beyond nounsPerVerb 3: ZAP ROPE reads entry 5 x 3 + 4,
     # column 1 of verb 6 (SAY).
     nouns = {2: "GHOST", 3: "CUP", 4: "ROPE"}
@@ -327,7 +327,7 @@ def gamma():
     autos = [bytes([21 | 128, 2, 56, 255, 0])]
     ref = TextFile()
     ref.header(nouns_per_verb=3, object_end=3, room_end=3, messages=3,
-               auto_end=2, action_entries=30)
+               auto_end=2, action_entries=33)
     ghost = ref.put(3, b"A pale ghost hovers here.")
     cup = ref.put(4, b"A tin cup.")
     hall = ref.put(5, b"A hall of cobwebs.\r")
@@ -339,7 +339,12 @@ def gamma():
     yell = ref.put(11, bytes([46, 3, 0]), pad=0)
     sing = ref.put(12, bytes([40, 1] * 16))                  # no zero byte
     quit_ = ref.put(13, bytes([47, 0]), pad=0)
-    actions = [0] * 30
+    # Message 4 lies beyond the three messages: it is the first action entry
+    # (row 0, which no command reads); message 0 is the room end mark's.
+    echo = ref.put(14, bytes([46, 4, 46, 0]), pad=0)
+    actions = [0] * 33
+    actions[0] = chapel
+    actions[10 * 3 + 1 - 1] = echo
     actions[4 * 3 + 1 - 1] = cut
     actions[5 * 3 + 1 - 1] = zap
     actions[6 * 3 + 1 - 1] = say
@@ -348,7 +353,7 @@ def gamma():
     actions[9 * 3 + 1 - 1] = quit_
     # Message 2 is -3: no record is read and the text is empty; message 3
     # is -8: record -1, a bad record number.
-    values = [ghost, cup, 0, hall, chapel, 0, zap_msg, -3, -8] + actions
+    values = [ghost, cup, 0, hall, chapel, hall, zap_msg, -3, -8] + actions
     pointers = b"\n" + b"\r\n".join(str(v).encode() for v in values) + b"\r\n"
     dat = data_file(intro, verbs, word_map({}), nouns, nmap, objects, 1,
                     rooms, autos, pointers)

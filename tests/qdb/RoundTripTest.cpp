@@ -139,6 +139,12 @@ void expectSamePlay(const quorvan::testing::DatabaseFixture::Files& files) {
     }
 }
 
+// Position of the action table's entry k (1-based) in the pointer list.
+std::size_t entry(const Image& image, int k) {
+    const Header h = image.header();
+    return static_cast<std::size_t>(h.objectEnd + h.roomEnd + h.messageCount + k - 1);
+}
+
 quorvan::testing::DatabaseFixture fixture() {
     quorvan::testing::DatabaseFixture f;
     f.introduction = "Plain item, \"quoted, item\",\r\n  last\xFF\r\n";
@@ -166,6 +172,25 @@ TEST(RoundTrip, AnObjectRecordTheLoaderShortensIsKept) {
     auto f = fixture();
     f.objects.push_back({1, 1, 5, 32, "", "A ghost."});
     expectSamePlay(f.build());
+}
+
+// A message number beyond the messages prints an action entry's text: of
+// row 0, which no command runs, and of a program whose bytes go on after its
+// zero byte. The rebuilt entries hold the same whole texts.
+TEST(RoundTrip, ActionEntriesPrintedAsMessagesKeepTheirTexts) {
+    auto f = fixture();
+    f.programs[{0, 1}] = "Row zero.\r";
+    f.programs[{2, 2}] = std::string("\x2e\x01\x00 and a tail", 13);
+    f.programs[{4, 3}] = std::string("\x2e\x03\x2e\x18\x00", 5);  // messages 3 and 24: entries 1 and 22
+    const auto files = f.build();
+    expectSamePlay(files);
+    const Image original = readImage(files.dat, files.ref).image;
+    const Image rebuilt = buildOk(dumpOf(files.dat, files.ref));
+    for (const int k : {1, 22}) {
+        SCOPED_TRACE("action entry " + std::to_string(k));
+        const std::size_t at = static_cast<std::size_t>(entry(original, k));
+        EXPECT_EQ(textOf(rebuilt, rebuilt.pointers[at]), textOf(original, original.pointers[at]));
+    }
 }
 
 TEST(RoundTrip, AVocabularyOutOfQdbsLayoutIsWrittenRaw) {

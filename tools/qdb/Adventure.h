@@ -94,6 +94,7 @@ struct ActionDecl {
     Ref verb;
     std::optional<Ref> noun;  // none: column 1
     std::optional<int> rawPointer;
+    TextDecl text;  // an entry that a message number beyond the messages prints
     std::vector<ProgramStep> program;
     int line = 0;
 };

@@ -451,6 +451,7 @@ private:
     struct Entry {
         std::optional<int> rawPointer;
         Bytes program;
+        std::optional<Bytes> text;  // stored as a text, not a program
         int line = 0;
     };
 
@@ -526,6 +527,10 @@ private:
                     continue;
                 }
                 entry.rawPointer = *action.rawPointer;
+            } else if (action.text.given) {
+                Bytes text;
+                for (const Bytes& piece : action.text.pieces) text += piece;
+                entry.text = text;
             } else {
                 ProgramCompiler compiler(symbols_, d_);
                 const auto bytes = compiler.compile(action.program, false, action.line);
@@ -722,6 +727,8 @@ private:
                 pointers.push_back(static_cast<Int16>(*entry.rawPointer));
             } else if (entry.line == 0) {
                 pointers.push_back(0);
+            } else if (entry.text) {
+                pointers.push_back(place(padded(*entry.text, ' '), entry.line, "the action's text"));
             } else {
                 pointers.push_back(place(padded(entry.program, '\0'), entry.line, "the program"));
             }

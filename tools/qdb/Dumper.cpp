@@ -444,6 +444,34 @@ private:
         return str(noun);
     }
 
+    // Action entries that are read as texts: a message number beyond the
+    // messages lands in the action table, and row 0 is never run as a
+    // program. They are written as texts, which keeps their every byte.
+    std::set<long> entriesReadAsTexts() const {
+        std::set<long> found;
+        const long count = header_.actionEntryCount;
+        for (long k = 1; k <= header_.nounsPerVerb && k <= count; ++k) found.insert(k);
+        const long messages = static_cast<long>(header_.objectEnd) + header_.roomEnd;
+        const long table = messages + header_.messageCount;
+        const auto scan = [&](const Bytes& bytes) {
+            const DecodedProgram decoded = decodeProgram(bytes);
+            for (const DecodedToken& t : decoded.tokens) {
+                if (decoded.stop && t.offset >= *decoded.stop) break;
+                if (!t.token) continue;
+                for (std::size_t i = 0; i < t.args.size(); ++i) {
+                    if (t.token->args[i] != ArgKind::MESSAGE) continue;
+                    const long k = messages + t.args[i] - table;
+                    if (k >= 1 && k <= count) found.insert(k);
+                }
+            }
+        };
+        for (const Bytes& bytes : image_.autoActions) scan(bytes);
+        for (long k = 1; k <= count; ++k) {
+            if (spanOf(entry(k)).first >= 1) scan(programOf(textOf(image_, entry(k))));
+        }
+        return found;
+    }
+
     std::string renderPrograms() {
         std::ostringstream s;
         for (std::size_t i = 0; i < image_.autoActions.size(); ++i) {
@@ -451,6 +479,7 @@ private:
             for (const std::string& line : program(image_.autoActions[i], true)) s << "  " << line << "\n";
         }
         const int perVerb = header_.nounsPerVerb;
+        const std::set<long> texts = entriesReadAsTexts();
         for (long k = 1; perVerb > 0 && k <= header_.actionEntryCount; ++k) {
             const Int16 p = entry(k);
             if (p == 0) continue;
@@ -460,6 +489,12 @@ private:
             s << "\naction " << verbRef(verb) << (noun->empty() ? "" : " " + *noun);
             if (spanOf(p).first < 1) {
                 s << " @" << p << "\n";
+                continue;
+            }
+            if (texts.count(k) != 0) {
+                const std::vector<std::string> lines = textLines(joinedText(textOf(image_, p)));
+                s << " text " << lines[0] << "\n";
+                for (std::size_t i = 1; i < lines.size(); ++i) s << "  " << lines[i] << "\n";
                 continue;
             }
             const std::vector<std::string> lines = program(programOf(textOf(image_, p)), false);

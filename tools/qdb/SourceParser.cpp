@@ -64,6 +64,10 @@ public:
         const Lexeme* l = peek();
         return l && l->type == LexemeType::STRING;
     }
+    // The word, then a string: a keyword that a name cannot be mistaken for.
+    bool peekWordThenString(const char* word) const {
+        return peekWord(word) && pos_ + 1 < lexemes_.size() && lexemes_[pos_ + 1].type == LexemeType::STRING;
+    }
     void skipSeparators() {
         while (peekPunct(',') || peekPunct(':') || peekPunct(';')) ++pos_;
     }
@@ -533,7 +537,7 @@ private:
         ActionDecl a;
         a.line = decl.header.number;
         if (auto v = ref(c, "the verb")) a.verb = *v;
-        if (!c.atEnd() && !c.peekPunct(':') && !c.peekPunct('@')) {
+        if (!c.atEnd() && !c.peekPunct(':') && !c.peekPunct('@') && !c.peekWordThenString("text")) {
             if (c.peekWord("*")) {
                 c.next();
             } else {
@@ -545,6 +549,9 @@ private:
             a.rawPointer = integer(c, "@");
             expectEnd(c, "the raw pointer");
             noBody(decl);
+        } else if (c.peekWordThenString("text")) {
+            c.next();
+            endText(c, decl, a.text);
         } else {
             if (!c.atEnd() && !c.peekPunct(':')) expectEnd(c, "the verb and noun");
             a.program = program(Cursor(bodyLexemes(c, decl), decl.header.number));
