@@ -166,7 +166,10 @@ def alpha():
     # has map byte 0 and so is verb 8 itself.
     vmap = word_map({8: 0, 25: 32 + 4, 26: 33, 60: 34, 130: 32 + 6, 200: 35},
                     rest=33)
-    nouns = {2: "LAMP", 3: "COIN", 4: "BOOK", 5: "ROCK", 6: "KEY", 27: "MONEY"}
+    # Slot 2 holds two words, LAMP and LITE: each is found by its blanks,
+    # LITE's closed by the next slot's leading blank, and both are noun 2.
+    nouns = {2: "LAMP LITE", 3: "COIN", 4: "BOOK", 5: "ROCK", 6: "KEY",
+             27: "MONEY"}
     # A second word not in the table takes the object of noun 1: the key.
     nmap = word_map({1: 37, 2: 33, 3: 34, 4: 35, 5: 36, 6: 37, 27: 34})
     objects = [
@@ -192,7 +195,7 @@ def alpha():
 
     ref = TextFile()
     ref.header(nouns_per_verb=8, object_end=6, room_end=5, messages=5,
-               auto_end=4, action_entries=92)
+               auto_end=4, action_entries=300)
     run = "The floor is paved with flagstones worn smooth by centuries of boots," \
           " carts and hooves."
     assert len(run) == 87
@@ -239,7 +242,9 @@ def alpha():
     ref.records[44] = bytes([47, 0]).ljust(32, b"\0")
     p["quit"] = 44 * 8 + 1
 
-    actions = [None] * 92
+    # 300 entries, more than the rows the verbs need: a table of a fixed
+    # size, and a count whose high byte is not 0.
+    actions = [None] * 300
     actions[0:8] = [None, "0", None, None, "-0", None, None, None]
     actions[9 - 1] = -8              # TAKE, column 1: negative, no program
     actions[10 - 1] = -1             # TAKE LAMP
@@ -253,14 +258,14 @@ def alpha():
     actions[52 - 1] = p["readbook"]  # READ BOOK
     actions[57 - 1] = p["quit"]      # QUIT
     actions[65 - 1] = p["ponder"]    # PONDER
-    actions[92 - 1] = "-7"
+    actions[300 - 1] = "-7"
     for i, v in enumerate(actions):
         if v is None and i % 3 == 1:
             actions[i] = 0
     values = (["+" + str(p["obj1"]), p["obj2"], p["obj3"], p["obj4"], p["obj5"], None]
               + [p["room1"], p["room2"], p["room3"], p["room4"], -12345]
               + [p["m1"], p["m2"], p["m3"], p["m4"], p["m5"]] + actions)
-    assert len(values) == 6 + 5 + 5 + 92
+    assert len(values) == 6 + 5 + 5 + 300
     separators = [b",", b" , ", b"\r", b",", b"\r\n", b"  ", b",", b"\r\n\n ",
                   b"\r\n", b" ,", b",", b"\r"]
     pointers = b"\n" + pointer_section(values, separators)
