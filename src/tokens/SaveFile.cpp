@@ -78,6 +78,11 @@ void restoreSavedGame(World& world, const SavedGame& game) {
     if (game.currentRoom < 1 || game.currentRoom >= world.roomEnd) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_ROOM);
     }
+    // A double quote in the visited string would end it early in the next
+    // save, and every item after it would be read one place off.
+    if (game.visited.find('"') != Bytes::npos) {
+        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_VISITED);
+    }
     world.lastWeight = game.lastWeight;
     world.spareSaveValue = game.spareSaveValue;
     world.lightOn = game.lightOn;

@@ -31,5 +31,6 @@ inline constexpr std::int32_t SAVE_FILE_NAME = 805;
 inline constexpr std::int32_t RESTORE_LOCATION = 810;
 inline constexpr std::int32_t RESTORE_OPEN = 811;
 inline constexpr std::int32_t RESTORE_ROOM = 812;
+inline constexpr std::int32_t RESTORE_VISITED = 813;
 
 }  // namespace quorvan::savedGameLocation

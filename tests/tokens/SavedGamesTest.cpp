@@ -210,6 +210,14 @@ std::string saveFileInRoom(const std::string& room) {
     return file.replace(file.find(",3,"), 3, "," + room + ",");
 }
 
+// A save file whose visited string is written as given, without quotes.
+std::string saveFileWithVisited(const std::string& visited) {
+    std::string file = saveFileWith({"1", "2", "255", "0", "255"});
+    const std::size_t open = file.find('"');
+    const std::size_t close = file.find('"', open + 1);
+    return file.replace(open, close - open + 1, visited);
+}
+
 TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
     struct Case {
         const char* name;
@@ -230,6 +238,8 @@ TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
         {"the room of the end mark", saveFileInRoom("6"), "BAD", 5},
         {"room 0", saveFileInRoom("0"), "BAD", 5},
         {"a negative room", saveFileInRoom("-2"), "BAD", 5},
+        // Saved again, such a visited string would shift every later item.
+        {"a quote in an unquoted visited string", saveFileWithVisited("NNY\"N"), "BAD", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
