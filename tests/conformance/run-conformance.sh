@@ -132,5 +132,16 @@ for name in $LOADABLE; do
     round_trip "$name"
 done
 
+# A database that does not load has no source to dump.
+for name in $DAMAGED; do
+    (cd "$WORK/db" && "$QDB" dump "$name") > /dev/null 2> "$WORK/$name.dump"
+    status=$?
+    if [ "$status" -eq 1 ] && grep -q "^$name: the database does not load: " "$WORK/$name.dump"; then
+        pass "qdb dump refuses $name"
+    else
+        fail "qdb dump refuses $name: exit status $status" "$WORK/$name.dump"
+    fi
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
