@@ -223,9 +223,12 @@ def alpha():
     p["obj2"] = ref.put(14, b"A gold coin glints here.")
     p["obj3"] = ref.put(15, b"An old book lies open on the".ljust(32)
                         + b"floor.")
-    p["obj4"] = ref.put(17, b"A huge rock blocks nothing.")
-    p["obj5"] = ref.put(18, b"A silver key.")
-    p["room2"] = ref.put(19, court)
+    # Three records: the third does not fit the rest of the row and starts
+    # the next one whole.
+    p["obj4"] = ref.put(17, b"A huge rock blocks nothing.".ljust(32)
+                        + b"It is grey.".ljust(32) + b"And it is heavy.")
+    p["obj5"] = ref.put(4, b"A silver key.")
+    p["room2"] = ref.put(45, court)
     p["room3"] = ref.put(23, b"A cold cellar. Steps lead west.")
     p["room4"] = ref.put(24, b"Wind howls round the top of the tower.\r")
     p["m1"] = ref.put(26, b"The coin glints in the sunlight.")
@@ -237,10 +240,10 @@ def alpha():
     p["read"] = ref.put(39, bytes([46, 4, 0]), pad=0)
     p["readbook"] = ref.put(40, read_book, pad=0xFF)
     p["ponder"] = ref.put(42, bytes([46, 5, 0]), pad=0)
-    # QUIT: record 44, cut to two bytes in the file; its second record lies
+    # QUIT: record 49, cut to two bytes in the file; its second record lies
     # wholly beyond the end and reads as zeros.
-    ref.records[44] = bytes([47, 0]).ljust(32, b"\0")
-    p["quit"] = 44 * 8 + 1
+    ref.records[49] = bytes([47, 0]).ljust(32, b"\0")
+    p["quit"] = 49 * 8 + 1
 
     # 300 entries, more than the rows the verbs need: a table of a fixed
     # size, and a count whose high byte is not 0.
