@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/TextFile.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
 
@@ -25,16 +26,8 @@ inline constexpr int MAX_TEXT_RECORDS = 8;
 inline constexpr int MAX_ENTRIES = 254;  // real objects, rooms, auto actions
 inline constexpr int MAX_MESSAGES = 255;
 
-struct Header {
-    std::uint8_t reserved = 0;
-    std::uint8_t nounsPerVerb = 0;
-    std::uint8_t objectEnd = 0;
-    std::uint8_t roomEnd = 0;
-    std::uint8_t messageCount = 0;
-    std::uint8_t autoActionEnd = 0;
-    Int16 reservedPair = 0;
-    Int16 actionEntryCount = 0;
-};
+// The ten header bytes of record 2, as the interpreter reads them.
+using Header = DatabaseHeader;
 
 struct Image {
     std::vector<Bytes> introItems;  // the text items as the loader reads them
