@@ -131,7 +131,7 @@ void guarded(Work&& work) {
 }
 
 void reportAllocations() {
-    std::printf("Allocations per command in the steady state (limit: 0 outside src/console)\n");
+    std::printf("Allocations per command in the steady state, console included (limit: 0)\n");
     for (const Scenario& scenario : scenarios()) {
         guarded([&] {
             Game game(scenario.commands);
@@ -143,15 +143,9 @@ void reportAllocations() {
             for (int i = 0; i < steps; ++i) game.commandStep();
             bench::allocation::stopTrace();
             const std::uint64_t total = bench::allocation::count() - before;
-            double outsideConsole = 0;
-            const auto sites = bench::allocation::takeTracedSites();
-            for (const auto& site : sites) {
-                if (site.place.rfind("src/console/", 0) != 0) outsideConsole += static_cast<double>(site.count);
-            }
-            outsideConsole /= steps;
-            std::printf("  %-12s %6.2f per command, %6.2f outside src/console  [%s]\n", scenario.name.c_str(),
-                        static_cast<double>(total) / steps, outsideConsole, outsideConsole == 0 ? "ok" : "OVER");
-            for (const auto& site : sites) {
+            std::printf("  %-12s %6.2f per command  [%s]\n", scenario.name.c_str(),
+                        static_cast<double>(total) / steps, total == 0 ? "ok" : "OVER");
+            for (const auto& site : bench::allocation::takeTracedSites()) {
                 std::printf("      %6.2f  %s\n", static_cast<double>(site.count) / steps, site.place.c_str());
             }
         });

@@ -16,7 +16,11 @@ constexpr int TEXT_ROWS = 24;
 constexpr int BOTTOM_ROW = 25;
 }  // namespace
 
-Console::Console(Terminal& terminal) : terminal_(terminal) {}
+Console::Console(Terminal& terminal) : terminal_(terminal) {
+    // The most rows a line can take: 255 characters on 40 columns, starting
+    // past the end of a full row.
+    echo_.rows.reserve((LineEditor::MAX_LENGTH + 40) / 40 + 1);
+}
 
 void Console::keyLineOff() { keyLine_ = false; }
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/LineEditor.h"
 #include "console/Screen.h"
 #include "console/Terminal.h"
 
@@ -49,8 +50,10 @@ public:
     // waits: "" when no key is waiting, one character for a key with a character
     // code, the character 0 and the PC scan code for one without. waitKey is
     // pollKey that blocks until a key comes (for the waits of the system, which
-    // the player cannot tell from polling).
-    std::string readLine(std::string_view prompt);
+    // the player cannot tell from polling). The line readLine returns is the
+    // console's own buffer, valid until the next readLine: a turn copies
+    // nothing and allocates nothing.
+    const std::string& readLine(std::string_view prompt);
     std::string pollKey();
     std::string waitKey();
     void discardTypedKeys();
@@ -114,6 +117,10 @@ private:
     bool transcriptOpen_ = false;    // bytes reported since the last reported line end
     bool transcriptSinceBottom_ = true;
     std::string lastBottomRow_;
+    // The line being typed and where it stands, kept from line to line so
+    // that reading a line allocates nothing.
+    LineEditor editor_;
+    Echo echo_;
 };
 
 }  // namespace quorvan

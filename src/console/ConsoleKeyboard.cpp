@@ -57,13 +57,16 @@ void Console::drawEcho(Echo& echo, std::string_view line, std::size_t position) 
     placeEchoCursor(echo, line, position);
 }
 
-std::string Console::readLine(std::string_view prompt) {
+const std::string& Console::readLine(std::string_view prompt) {
     for (char c : prompt) writeChar(static_cast<std::uint8_t>(c));
-    Echo echo;
+    Echo& echo = echo_;
     echo.startColumn = screen_.column;
     echo.startsOnBottomRow = screen_.row == BOTTOM_ROW;
+    echo.rows.clear();
     echo.rows.push_back(screen_.row + scrolls_);
-    LineEditor editor;
+    echo.shown = 0;
+    LineEditor& editor = editor_;
+    editor.reset();
     // A run that ends while a line is being typed (end of input, a signal)
     // still shows in the transcript what had been typed.
     struct UnfinishedLine {

@@ -23,6 +23,16 @@ public:
         End end = End::NONE;
     };
 
+    LineEditor() { text_.reserve(MAX_LENGTH); }
+
+    // An empty line in overtype mode, as at the start of line input; keeps
+    // the text's storage.
+    void reset() {
+        text_.clear();
+        position_ = 0;
+        insert_ = false;
+    }
+
     Outcome apply(Key key);
 
     const Bytes& text() const { return text_; }

@@ -41,7 +41,7 @@ void TurnCycle::play() {
 }
 
 CommandOutcome TurnCycle::commandStep() {
-    const std::string line = readCommand();
+    const std::string& line = readCommand();
     switch (parser_.parse(line)) {
         case ParseResult::ONE_LETTER: return dispatcher_.oneLetterCommand(CommandParser::upperCase(line)[0]);
         case ParseResult::NO_VERB: return CommandOutcome::NO_TURN;
@@ -99,11 +99,11 @@ CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
 
 void TurnCycle::showStatusLine() { statusLine_.show(); }
 
-std::string TurnCycle::readCommand() {
+const std::string& TurnCycle::readCommand() {
     for (;;) {
         showStatusLine();
         command_.clear();
-        std::string line = console_.readLine(">");
+        const std::string& line = console_.readLine(">");
         if (!line.empty()) return line;
         console_.printText("Hello?", true);
     }

@@ -28,7 +28,9 @@ public:
     void runAutoActions();
     CommandOutcome runActionProgram(const TokenProgram& program);
     void showStatusLine();
-    std::string readCommand();
+    // A non-empty command line: the console's buffer, valid until it reads
+    // the next line.
+    const std::string& readCommand();
     // One command step: read a line, parse it and dispatch it.
     CommandOutcome commandStep();
 

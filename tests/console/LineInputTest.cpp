@@ -147,6 +147,19 @@ TEST(LineInput, InsertModeIsOffAtEveryNewLine) {
     EXPECT_EQ(bench.console.readLine(">"), "xbc");
 }
 
+// The editor and the rows of the echo are kept from line to line: a short
+// line after a long one starts afresh where its prompt ended.
+TEST(LineInput, ShortLineAfterALongOneLeavesTheLongOneAlone) {
+    ConsoleBench bench;
+    bench.terminal.type(std::string(100, 'x') + "\r" + "ab\r");
+    EXPECT_EQ(bench.console.readLine(">"), std::string(100, 'x'));
+    EXPECT_EQ(bench.console.readLine(">"), "ab");
+    EXPECT_EQ(bench.row(1), ">" + std::string(79, 'x'));
+    EXPECT_EQ(bench.row(2), std::string(21, 'x'));
+    EXPECT_EQ(bench.row(3), ">ab");
+    EXPECT_EQ(bench.cursor(), std::make_pair(4, 1));
+}
+
 TEST(LineInput, PromptIsShownAsPassed) {
     ConsoleBench bench;
     bench.terminal.type("game1\r");
