@@ -14,6 +14,7 @@
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/TextFile.h"
+#include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
 
 namespace quorvan::fuzzing {
@@ -266,6 +267,19 @@ std::string lengthPrefixed(std::string_view bytes) {
     out += static_cast<char>(length & 0xFF);
     out += bytes.substr(0, length);
     return out;
+}
+
+void loadWithoutFault(World& world, Console& console, const std::filesystem::path& refPath,
+                      const Bytes& dat, std::string_view rule) {
+    try {
+        world.textFile = TextFile::open(refPath);
+        DataFile dataFile = DataFile::fromBytes(dat);
+        Loader(world, console, dataFile, 80).load();
+    } catch (const RuntimeFailure& failure) {
+        violation(std::string(rule) + " the loader fails on", failure.number());
+    } catch (const ProgramEnd& end) {
+        violation(std::string(rule) + " the loader stops on", static_cast<long>(end.reason()));
+    }
 }
 
 }  // namespace quorvan::fuzzing

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/Console.h"
 #include "console/Key.h"
 #include "console/MemoryTerminal.h"
 #include "database/World.h"
@@ -45,6 +46,12 @@ public:
     void present(const Screen& screen) override;
     void finish(const Screen& screen) override;
 };
+
+// Loads a database (the data file's bytes, the text file at refPath) into world
+// as the interpreter does, past the space bar; a failure or a count mismatch
+// breaks the rule "<rule> the loader fails on" or "... stops on".
+void loadWithoutFault(World& world, Console& console, const std::filesystem::path& refPath,
+                      const Bytes& dat, std::string_view rule);
 
 // Queues bytes as keys: a byte 0 and the byte after it make one extended key
 // (that scan code), every other byte one character key. Save and file names

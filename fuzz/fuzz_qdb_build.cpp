@@ -40,15 +40,7 @@ void loadsInTheInterpreter(const Bytes& dat, const Bytes& ref) {
     console.setWidth(80);
     console.clearScreen();
     World world;
-    try {
-        world.textFile = TextFile::open(refPath);
-        DataFile dataFile = DataFile::fromBytes(dat);
-        Loader(world, console, dataFile, 80).load();
-    } catch (const RuntimeFailure& failure) {
-        violation("qdb built a database the loader fails on", failure.number());
-    } catch (const ProgramEnd& end) {
-        violation("qdb built a database the loader stops on", static_cast<long>(end.reason()));
-    }
+    loadWithoutFault(world, console, refPath, dat, "qdb built a database");
 }
 
 Bytes readWhole(const std::filesystem::path& path) {

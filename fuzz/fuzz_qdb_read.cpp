@@ -39,15 +39,7 @@ void playsInTheInterpreter(const std::filesystem::path& refPath, const Bytes& da
     console.setWidth(80);
     console.clearScreen();
     World world;
-    try {
-        world.textFile = TextFile::open(refPath);
-        DataFile dataFile = DataFile::fromBytes(dat);
-        Loader(world, console, dataFile, 80).load();
-    } catch (const RuntimeFailure& failure) {
-        violation("qdb check finds no fault in a database the loader fails on", failure.number());
-    } catch (const ProgramEnd& end) {
-        violation("qdb check finds no fault in a database the loader stops on", static_cast<long>(end.reason()));
-    }
+    loadWithoutFault(world, console, refPath, dat, "qdb check finds no fault in a database");
     ParsedCommand command;
     ProgramRunner runner(world, console, command, scratchDirectory());
     TurnCycle cycle(world, console, command, runner);
