@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/Bytes.h"
+#include "support/FileIdentity.h"
 #include "support/Int16.h"
 
 namespace quorvan {
@@ -29,6 +30,8 @@ public:
     ~DataFile();
 
     void close() noexcept;
+    // The file it reads; nullopt for bytes in memory or once closed.
+    std::optional<FileIdentity> identity() const { return identityOf(fd_); }
 
     Bytes readRaw(std::size_t count);  // exactly count bytes, or failure 62
     std::uint8_t readByte();

@@ -192,6 +192,7 @@ Loader::Loader(World& world, Console& console, DataFile& dataFile, int screenWid
     : world_(world), console_(console), dataFile_(dataFile), screenWidth_(screenWidth) {}
 
 void Loader::load() {
+    world_.dataFileIdentity = dataFile_.identity();
     takeHeader(world_, world_.textFile.header());
     makeTables(world_);
     showIntroduction(console_, dataFile_, screenWidth_);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "support/Bytes.h"
+#include "support/FileIdentity.h"
 #include "support/Int16.h"
 
 namespace quorvan {
@@ -38,6 +39,7 @@ public:
     ~TextFile();
 
     bool isOpen() const noexcept { return fd_ >= 0; }
+    std::optional<FileIdentity> identity() const { return identityOf(fd_); }
     void close() noexcept;
 
     // Record n (1-based); beyond the end of the file it reads as 32 zero bytes,

@@ -5,6 +5,7 @@
 // failure 5 (illegal function call), never a read outside memory.
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     Int16 actionTableBase = 0;
 
     TextFile textFile;  // open for the whole run
+    // The data file, closed after loading; a save must never replace it.
+    std::optional<FileIdentity> dataFileIdentity;
 
     // --- Play state --------------------------------------------------------
     Int16 currentRoom = 0;

@@ -23,8 +23,20 @@ auto ProgramRunner::saveGame() -> Step {
         console_.printText("No Save file given. Save not done.", true);
         return Step::FOLD;
     }
-    writeFileAtomically(saveFileName(directory_, name), saveFileText(captureSavedGame(world_)));
+    const std::filesystem::path path = saveFileName(directory_, name);
+    refuseAdventureFile(path);
+    writeFileAtomically(path, saveFileText(captureSavedGame(world_)));
     return Step::FOLD;
+}
+
+// A save named after the adventure's own data or text file would replace the
+// adventure itself with a saved game.
+void ProgramRunner::refuseAdventureFile(const std::filesystem::path& path) const {
+    const std::optional<FileIdentity> target = identityOf(path);
+    if (!target) return;
+    if (target == world_.textFile.identity() || target == world_.dataFileIdentity) {
+        raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::SAVE_OVER_ADVENTURE);
+    }
 }
 
 auto ProgramRunner::restoreGame() -> Step {

@@ -28,6 +28,7 @@ inline constexpr std::int32_t SAVE_WRITE = 802;
 inline constexpr std::int32_t SAVE_REPLACE = 803;
 inline constexpr std::int32_t SAVE_REFUSED = 804;
 inline constexpr std::int32_t SAVE_FILE_NAME = 805;
+inline constexpr std::int32_t SAVE_OVER_ADVENTURE = 806;
 inline constexpr std::int32_t RESTORE_LOCATION = 810;
 inline constexpr std::int32_t RESTORE_OPEN = 811;
 inline constexpr std::int32_t RESTORE_ROOM = 812;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TokenTestbed.h"
+#include "support/FileIdentity.h"
 #include "support/RuntimeFailure.h"
 #include "tokens/SaveFile.h"
 
@@ -316,6 +317,22 @@ TEST(SaveGame, RefusedNamesFailWithTheOpenFailures) {
     bed.terminal.type("FOLDER\r");
     EXPECT_EQ(bed.failureOf({RESTORE}), 64);
     EXPECT_EQ(gameState(bed.world), before);
+}
+
+TEST(SaveGame, NeverReplacesTheAdventuresOwnFiles) {
+    TokenTestbed bed;
+    const fs::path data = bed.directory.path() / "TEST.DAT";
+    writeFile(data, "the data file");
+    bed.world.dataFileIdentity = identityOf(data);
+    const std::string text = readFile(bed.directory.path() / "TEST.REF");
+    for (const std::string typed : {"TEST.DAT", "TEST.REF", "./TEST.REF", "test.dat"}) {
+        SCOPED_TRACE(typed);
+        bed.terminal.type(typed + "\r");
+        EXPECT_EQ(bed.failureOf({SAVE}), 64);
+    }
+    EXPECT_EQ(readFile(data), "the data file");
+    EXPECT_EQ(readFile(bed.directory.path() / "TEST.REF"), text);
+    EXPECT_EQ(filesIn(bed.directory.path()), (std::set<std::string>{"TEST.DAT", "TEST.REF"}));
 }
 
 TEST(SaveGame, AFileWithoutWritePermissionStaysAsItWas) {
