@@ -255,16 +255,6 @@ TEST(ControlBytes, FormFeedClearsTheTextAreaOnly) {
     EXPECT_EQ(bench.cursor(), std::make_pair(1, 1));
 }
 
-// Fills rows 1..24 with "row N" and row 25 with "bottom".
-void fillScreen(ConsoleBench& bench) {
-    for (int r = 1; r <= 24; ++r) {
-        bench.console.locate(r, 1);
-        bench.console.printText("row " + std::to_string(r));
-    }
-    bench.console.locate(25, 1);
-    bench.console.printText("bottom");
-}
-
 TEST(Scrolling, LineEndOnRow24ScrollsTheTextArea) {
     ConsoleBench bench;
     fillScreen(bench);

@@ -27,6 +27,16 @@ struct ConsoleBench {
     Console console;
 };
 
+// Fills rows 1..24 with "row N" and row 25 with "bottom".
+inline void fillScreen(ConsoleBench& bench) {
+    for (int r = 1; r <= 24; ++r) {
+        bench.console.locate(r, 1);
+        bench.console.printText("row " + std::to_string(r));
+    }
+    bench.console.locate(25, 1);
+    bench.console.printText("bottom");
+}
+
 // Runs action and expects a RuntimeFailure with this number and location.
 template <typename Action>
 void expectFailure(Action action, int number, std::int32_t location) {

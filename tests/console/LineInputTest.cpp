@@ -221,21 +221,16 @@ TEST(LineInput, EnterEndsTheRowOfTheEditingPosition) {
     EXPECT_EQ(bench.cursor(), std::make_pair(2, 1));
 }
 
-// Fills rows 1..24 with "row N" and row 25 with "bottom", cursor on row 24.
-void fillScreen(ConsoleBench& bench) {
-    for (int r = 1; r <= 24; ++r) {
-        bench.console.locate(r, 1);
-        bench.console.printText("row " + std::to_string(r));
-    }
-    bench.console.locate(25, 1);
-    bench.console.printText("bottom");
+// A full screen with the cursor on row 24.
+void fillScreenToRow24(ConsoleBench& bench) {
+    fillScreen(bench);
     bench.console.locate(24, 1);
     bench.console.printText("", true);
 }
 
 TEST(LineInput, LongLineScrollsTheTextAreaAndIsStillEditable) {
     ConsoleBench bench;
-    fillScreen(bench);
+    fillScreenToRow24(bench);
     feed(bench.terminal, {std::string(100, 'x'), HOME, "Y", END, BS, BS, "\r"});
     EXPECT_EQ(bench.console.readLine(">"), "Y" + std::string(97, 'x'));
     // The line started on row 24 and moved up one row when it passed the edge;
@@ -250,7 +245,7 @@ TEST(LineInput, LongLineScrollsTheTextAreaAndIsStillEditable) {
 
 TEST(LineInput, PromptOnTheBottomRowRunsOnInTheTextArea) {
     ConsoleBench bench;
-    fillScreen(bench);
+    fillScreenToRow24(bench);
     bench.console.locate(25, 70);
     feed(bench.terminal, {std::string(30, 'x'), HOME, "Y", "\r"});
     bench.console.readLine(">");
