@@ -287,28 +287,8 @@ test_signals_during_saves() {
 
 # --- Real terminal (tmux) ------------------------------------------------------------
 
-CONFIG=$WORK/tmux.conf
-TERMINAL_TYPE=tmux-256color
-infocmp "$TERMINAL_TYPE" >/dev/null 2>&1 || TERMINAL_TYPE=screen
-cat >"$CONFIG" <<EOF
-set -g default-terminal $TERMINAL_TYPE
-set -g status off
-set -g escape-time 0
-set -g history-limit 0
-EOF
-tmx() { tmux -L "$SOCKET" -f "$CONFIG" "$@"; }
-pane() { tmx capture-pane -p -t "$1"; }
+source "$(dirname "$0")/../lib/tmux-server.sh"
 dump_pane() { pane "$1" >"$WORK/pane-$1.txt" 2>&1; echo "$WORK/pane-$1.txt"; }
-
-wait_for() {  # wait_for SESSION TEXT
-    local tries=$((TIMEOUT * 20))
-    while [ $tries -gt 0 ]; do
-        if pane "$1" | grep -qF -- "$2"; then return 0; fi
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    return 1
-}
 
 # A shell in a pane of 80 x 25 in a fresh play directory that starts quorvan,
 # notes its process id, and after it ends prints its exit status.

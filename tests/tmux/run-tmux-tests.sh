@@ -24,7 +24,6 @@ fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 SOCKET="quorvan-tmux-tests-$$"
 WORK=$(mktemp -d)
-CONFIG="$WORK/tmux.conf"
 TIMEOUT=10  # seconds any one expected screen may take to appear
 
 cleanup() {
@@ -33,18 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A terminal type that names the Ctrl+arrow keys, the status bar off so the
-# pane has all 25 rows, and no delay after Esc.
-TERMINAL_TYPE=tmux-256color
-infocmp "$TERMINAL_TYPE" >/dev/null 2>&1 || TERMINAL_TYPE=screen
-cat >"$CONFIG" <<EOF
-set -g default-terminal $TERMINAL_TYPE
-set -g status off
-set -g escape-time 0
-set -g history-limit 0
-EOF
-
-tmx() { tmux -L "$SOCKET" -f "$CONFIG" "$@"; }
+source "$(dirname "$0")/../lib/tmux-server.sh"
 
 passed=0
 failed=0
@@ -58,19 +46,8 @@ fail() {
     fi
 }
 
-screen() { tmx capture-pane -p -t "$1"; }
+screen() { pane "$1"; }
 row() { screen "$1" | sed -n "${2}p"; }
-
-# Waits until the pane shows text (fixed string), at most TIMEOUT seconds.
-wait_for() {
-    local session=$1 text=$2 tries=$((TIMEOUT * 20))
-    while [ $tries -gt 0 ]; do
-        if screen "$session" | grep -qF -- "$text"; then return 0; fi
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    return 1
-}
 
 # Waits until row n of the pane reads exactly expected.
 wait_for_row() {
