@@ -1,0 +1,46 @@
+#pragma once
+// The back end of the browser edition: the page draws the model's rows, takes
+// the keys and speaks the running text. The calls below are implemented by the
+// page's script (web/quorvan-library.js); a wait for a key suspends the engine
+// and hands control back to the browser until the page delivers a key.
+
+#include <array>
+#include <string>
+
+#include "console/Terminal.h"
+
+namespace quorvan {
+
+class BrowserTerminal : public Terminal {
+public:
+    BrowserTerminal();
+
+    int columns() override;
+    void present(const Screen& screen) override;
+    // Waiting costs nothing: the engine sleeps until a key event resumes it.
+    std::optional<Key> readKey(bool wait) override;
+    void discardTypedKeys() override;
+    void bell() override;
+
+    // The running text goes to the page's live region line by line, in the
+    // lines the plain stream writes; an unfinished line (a prompt) is sent
+    // before every wait for a key so that it can be read before it is answered.
+    void transcriptByte(std::uint8_t byte) override;
+    void transcriptLineEnd() override;
+    void transcriptLine(std::string_view typed) override;
+    void transcriptBottomRow(std::string_view row) override;
+    void finish(const Screen& screen) override;
+
+private:
+    void sendTranscript(bool complete);
+    void sendRow(const Screen& screen, int row);
+
+    std::array<std::string, Screen::ROWS> shownRows_;
+    int shownWidth_ = 0;
+    std::string pendingText_;   // transcript text not yet sent
+    std::size_t pendingBlanks_ = 0;
+    bool lineOpen_ = false;
+    std::string rowText_;
+};
+
+}  // namespace quorvan
