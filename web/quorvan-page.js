@@ -409,8 +409,8 @@
         current.ended = true;
         kept = folderFiles(current.FS);
         setState('ended');
+        // Shown, not focused: a key meant for the game must not start another.
         playAgainButton.hidden = false;
-        playAgainButton.focus();
       },
       persist(FS) { return persistFolder(current, FS); },
     };
