@@ -207,6 +207,8 @@
       fitFont();
     }
     cursorElement.hidden = !visible;
+    cursorElement.dataset.row = String(row);
+    cursorElement.dataset.column = String(column);
     cursorElement.style.top = (row - 1) * 1.25 + 'em';
     cursorElement.style.left = (Math.min(column, width) - 1) + 'ch';
   }
@@ -236,7 +238,10 @@
     soundButton.setAttribute('aria-pressed', String(sound));
   }
 
+  let bells = 0;
+
   function bell() {
+    terminalElement.dataset.bells = String(++bells);
     terminalElement.classList.remove('bell');
     void terminalElement.offsetWidth;  // restarts the flash when bells follow each other
     terminalElement.classList.add('bell');

@@ -9,7 +9,8 @@
 // by its browser name, such as Enter, F1 or Control+ArrowLeft) and "check"
 // (the rows as they stand when the program next waits for a key with every
 // earlier key taken). Lines starting with # are comments.
-// Output: "check N" and the 25 rows of each check, then "end".
+// Output: for each check, "check N", the 25 rows and a line "cursor ROW
+// COLUMN shown|hidden bells COUNT"; then "end".
 
 #include <unistd.h>
 
@@ -111,7 +112,7 @@ public:
     void discardTypedKeys() override {
         while (!steps_.empty() && std::holds_alternative<Key>(steps_.front())) steps_.pop_front();
     }
-    void bell() override {}
+    void bell() override { ++bells_; }
     void finish(const quorvan::Screen& screen) override {
         screen_ = screen;
         // Checks after the end see the last screen, as the page keeps it.
@@ -130,6 +131,8 @@ private:
             }
             out += "\n";
         }
+        out += "cursor " + std::to_string(screen_.row) + " " + std::to_string(screen_.column) + " " +
+               (screen_.cursorVisible ? "shown" : "hidden") + " bells " + std::to_string(bells_) + "\n";
         std::fputs(out.c_str(), stdout);
     }
 
@@ -137,6 +140,7 @@ private:
     int columns_;
     quorvan::Screen screen_{};
     int checks_ = 0;
+    int bells_ = 0;
 };
 
 }  // namespace

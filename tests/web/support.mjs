@@ -97,6 +97,13 @@ export async function rows(page) {
   return page.$$eval('#screen .row', (elements) => elements.map((element) => element.textContent));
 }
 
+// The rows, then the cursor and the bells so far, in play-keys' form.
+export async function screenOf(page) {
+  const cursor = await page.$eval('#cursor', (element) => `cursor ${element.dataset.row} ${element.dataset.column}` +
+    ` ${element.hidden ? 'hidden' : 'shown'} bells ${document.getElementById('terminal').dataset.bells || 0}`);
+  return [...await rows(page), cursor];
+}
+
 export async function pressKey(page, name) {
   const parts = name.split('+');
   const key = parts.pop();
@@ -105,14 +112,15 @@ export async function pressKey(page, name) {
   for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
 }
 
-// Plays a script of "type", "press" and "check" steps; the rows at each check.
+// Plays a script of "type", "press" and "check" steps; at each check, the
+// rows, the cursor and the bells (screenOf).
 export async function playInPage(page, script) {
   const screens = [];
   for (const line of script.split('\n')) {
     if (line === '' || line.startsWith('#')) continue;
     if (line === 'check') {
       await waitIdle(page);
-      screens.push(await rows(page));
+      screens.push(await screenOf(page));
     } else if (line.startsWith('type ')) {
       await page.keyboard.type(line.slice(5));
     } else if (line.startsWith('press ')) {
@@ -133,7 +141,7 @@ export function playNatively(script, folder, columns = 80) {
     const screens = [];
     const lines = out.split('\n');
     for (let i = 0; i < lines.length; ++i) {
-      if (lines[i].startsWith('check ')) screens.push(lines.slice(i + 1, i + 26));
+      if (lines[i].startsWith('check ')) screens.push([...lines.slice(i + 1, i + 26), lines[i + 26]]);
     }
     return screens;
   } finally {

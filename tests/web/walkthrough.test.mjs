@@ -29,14 +29,14 @@ test('the demo walkthrough gives the terminal edition\'s rows after every line, 
   assert.equal(shown.length, walkthrough.length + 1);
   assert.equal(expected.length, shown.length);
   shown.forEach((screen, i) => assert.deepEqual(screen, expected[i], `after line ${i}: ${walkthrough[i - 1] ?? '(start)'}`));
-  const last = shown[shown.length - 1].join('\n');
+  const last = shown[shown.length - 1].slice(0, 25).join('\n');
   assert.match(last, /The game is over\. {2}Your final score is 100\./);
 
   // The end: the last screen stays, with a button to play again.
   assert.equal(await page.$eval('body', (body) => body.dataset.state), 'ended');
   assert.equal(await page.$eval('#play-again', (button) => button.hidden), false);
   await page.keyboard.type('look\n');
-  assert.deepEqual(await rows(page), shown[shown.length - 1]);
+  assert.deepEqual(await rows(page), shown[shown.length - 1].slice(0, 25));
   await page.click('#play-again');
   await waitIdle(page);
   const again = await rows(page);
