@@ -2,6 +2,8 @@
 // page as its terminal. Adventures and saves live in the page's folder /play,
 // which the page fills before this runs and keeps in the browser's storage.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +11,9 @@
 #include "displays/BrowserTerminal.h"
 
 int main() {
+    // emscripten's C library starts with a umask of 0777, which would give a
+    // save file no permissions at all (not even for reading it back).
+    umask(022);
     try {
         quorvan::BrowserTerminal terminal;
         quorvan::App(terminal, "/play").run();

@@ -163,10 +163,16 @@
 
   function baseFontSize() { return parseFloat(getComputedStyle(document.documentElement).fontSize) || 16; }
 
+  // The width for the columns: the container's, less its padding and the screen's.
   function availableWidth() {
-    const style = getComputedStyle(terminalElement);
-    const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
-    return Math.max(0, terminalElement.parentElement.clientWidth - padding);
+    const padding = (element) => {
+      const style = getComputedStyle(element);
+      return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    };
+    const container = terminalElement.parentElement;
+    // The screen's padding is in em, so it scales with the font: counted at the preferred size.
+    const own = padding(terminalElement) / parseFloat(getComputedStyle(terminalElement).fontSize);
+    return Math.max(0, container.clientWidth - padding(container) - own * PREFERRED * baseFontSize());
   }
 
   // What fits decides: 80 columns when they fit at a readable size, else 40.
