@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build play test test-fast asan fuzz bench clean web play-web test-web
+.PHONY: all deps build play test test-fast asan fuzz bench clean web play-web test-web bench-web
 
 all: build
 
@@ -63,6 +63,15 @@ test-web: web
 	@QUORVAN_WEB_DEPS=test scripts/check-deps
 	@cmake --build $(BUILD) -j$(JOBS) --target play-keys
 	@tests/web/run-web-tests $(BUILD) $(WEB_BUILD)
+
+# The browser edition's figures beside their limits (bench/README.md).
+bench-web: web
+	@QUORVAN_WEB_DEPS=test scripts/check-deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAN_BENCH=ON >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target quorvan max-adventure
+	@tests/web/install-packages
+	@QUORVAN_WEB_DIR=$(abspath $(WEB_BUILD))/web QUORVAN_NATIVE=$(abspath build-bench)/src/quorvan \
+	  QUORVAN_MAX_DIR=$(abspath build-bench)/bench/max node bench/web-figures.mjs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

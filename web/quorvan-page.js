@@ -396,6 +396,7 @@
   // ---- One run of the interpreter ----
 
   let run = null;
+  let firstScreenAt = null;  // the frame that first showed the title (performance.now())
   let demo = null;         // the bundled demo's files
   let kept = new Map();    // the player's files, carried from run to run
 
@@ -403,7 +404,15 @@
     return {
       columns() { measureCharacter(); columnsShown = columnsThatFit(); fitFont(); return columnsShown; },
       codePage,
-      showRow(row, text) { if (current === run) fillRow(rowElements[row - 1], text); },
+      showRow(row, text) {
+        if (current !== run) return;
+        fillRow(rowElements[row - 1], text);
+        if (row === 1 && firstScreenAt === null && text.trim()) {
+          firstScreenAt = undefined;
+          // The title is on the screen with the frame after the engine yields.
+          requestAnimationFrame(() => { firstScreenAt = performance.now(); });
+        }
+      },
       showCursor(row, column, visible, width) { if (current === run) showCursor(row, column, visible, width); },
       takeKey() { return keys.length ? keys.shift() : -1; },
       whenKey(wake) {
@@ -669,6 +678,7 @@
   // For tests and for tools that read the page: whether the interpreter waits
   // for a key with none queued.
   window.quorvan = {
+    firstScreenAt: () => firstScreenAt ?? null,
     idle: () => (document.body.dataset.state === 'waiting' || document.body.dataset.state === 'ended') &&
                 keys.length === 0,
   };

@@ -1,6 +1,9 @@
 #include "displays/BrowserTerminal.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "console/CodePage437.h"
 
@@ -19,28 +22,60 @@ void quorvan_finish();
 
 namespace quorvan {
 
+static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
+
 BrowserTerminal::BrowserTerminal() {
     // The page maps typed characters back to the bytes of the PC character set.
     std::array<std::uint32_t, 256> symbols{};
     for (std::size_t byte = 0; byte < symbols.size(); ++byte) {
         symbols[byte] = static_cast<std::uint32_t>(codePage437Symbol(static_cast<std::uint8_t>(byte)));
+        const std::string_view utf8 = codePage437Utf8(static_cast<std::uint8_t>(byte));
+        utf8.copy(symbols_[byte].bytes.data(), symbols_[byte].bytes.size());
+        symbols_[byte].length = static_cast<std::uint8_t>(utf8.size());
     }
     quorvan_code_page(symbols.data());
-    rowText_.reserve(Screen::MAX_WIDTH * 3);
 }
 
 int BrowserTerminal::columns() { return quorvan_columns(); }
 
-void BrowserTerminal::sendRow(const Screen& screen, int row) {
-    rowText_.clear();
-    for (int column = 1; column <= screen.width; ++column) rowText_ += codePage437Utf8(screen.at(row, column).byte);
-    std::string& shown = shownRows_[static_cast<std::size_t>(row - 1)];
-    if (rowText_ == shown && screen.width == shownWidth_) return;
-    shown = rowText_;
-    quorvan_show_row(row, shown.data(), shown.size());
+namespace {
+
+// Compares rows eight bytes at a time (the C library's memcmp in WebAssembly
+// goes byte by byte, and the rows are compared before every key).
+bool sameCells(const Cell* a, const Cell* b, std::size_t count) {
+    const auto* left = reinterpret_cast<const unsigned char*>(a);
+    const auto* right = reinterpret_cast<const unsigned char*>(b);
+    const std::size_t bytes = count * sizeof(Cell);
+    std::size_t at = 0;
+    for (; at + 8 <= bytes; at += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, left + at, 8);
+        std::memcpy(&y, right + at, 8);
+        if (x != y) return false;
+    }
+    for (; at < bytes; ++at) {
+        if (left[at] != right[at]) return false;
+    }
+    return true;
 }
 
-// Only the rows that changed since the last call cross to the page.
+}  // namespace
+
+void BrowserTerminal::sendRow(const Screen& screen, int row) {
+    const auto& cells = screen.cells[static_cast<std::size_t>(row - 1)];
+    auto& shown = shownRows_[static_cast<std::size_t>(row - 1)];
+    const auto width = static_cast<std::size_t>(screen.width);
+    if (screen.width == shownWidth_ && sameCells(cells.data(), shown.data(), width)) return;
+    std::copy_n(cells.begin(), width, shown.begin());
+    char* out = rowText_.data();
+    for (std::size_t column = 0; column < width; ++column) {
+        const Utf8Symbol& symbol = symbols_[cells[column].byte];
+        for (std::uint8_t i = 0; i < symbol.length; ++i) *out++ = symbol.bytes[i];
+    }
+    quorvan_show_row(row, rowText_.data(), static_cast<std::size_t>(out - rowText_.data()));
+}
+
 void BrowserTerminal::present(const Screen& screen) {
     for (int row = 1; row <= Screen::ROWS; ++row) sendRow(screen, row);
     shownWidth_ = screen.width;

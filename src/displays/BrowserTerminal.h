@@ -5,6 +5,7 @@
 // and hands control back to the browser until the page delivers a key.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "console/Terminal.h"
@@ -35,12 +36,19 @@ private:
     void sendTranscript(bool complete);
     void sendRow(const Screen& screen, int row);
 
-    std::array<std::string, Screen::ROWS> shownRows_;
+    // The rows as last sent; only rows that differ are converted and sent
+    // again (a key typed changes one row).
+    decltype(Screen::cells) shownRows_{};
     int shownWidth_ = 0;
     std::string pendingText_;   // transcript text not yet sent
     std::size_t pendingBlanks_ = 0;
     bool lineOpen_ = false;
-    std::string rowText_;
+    struct Utf8Symbol {
+        std::array<char, 3> bytes{};
+        std::uint8_t length = 0;
+    };
+    std::array<Utf8Symbol, 256> symbols_{};             // each byte's symbol in UTF-8
+    std::array<char, Screen::MAX_WIDTH * 3> rowText_{};  // a row in UTF-8, at most three bytes a symbol
 };
 
 }  // namespace quorvan

@@ -14,16 +14,16 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-export const WEB_DIR = requiredSetting('QUORVAN_WEB_DIR');
-export const PLAY_KEYS = requiredSetting('QUORVAN_PLAY_KEYS');
-export const QDB = requiredSetting('QUORVAN_QDB');
-export const DEMO_DIR = requiredSetting('QUORVAN_DEMO_DIR');
+export const WEB_DIR = process.env.QUORVAN_WEB_DIR;
+export const PLAY_KEYS = process.env.QUORVAN_PLAY_KEYS;
+export const QDB = process.env.QUORVAN_QDB;
+export const DEMO_DIR = process.env.QUORVAN_DEMO_DIR;
 export const HERE = path.dirname(new URL(import.meta.url).pathname);
 
-function requiredSetting(name) {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set: run the browser tests through make test-web`);
-  return value;
+function checkSettings() {
+  for (const name of ['QUORVAN_WEB_DIR', 'QUORVAN_PLAY_KEYS', 'QUORVAN_QDB', 'QUORVAN_DEMO_DIR']) {
+    if (!process.env[name]) throw new Error(`${name} is not set: run the browser tests through make test-web`);
+  }
 }
 
 export const DESKTOP = { width: 1280, height: 900 };
@@ -35,7 +35,11 @@ const TYPES = {
 };
 
 // A static file server for the built page on a free port of 127.0.0.1.
-export async function serve(root = WEB_DIR) {
+export async function serve(root) {
+  if (root === undefined) {
+    checkSettings();
+    root = WEB_DIR;
+  }
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
