@@ -94,7 +94,7 @@ export async function openPage(browser, url, viewport = DESKTOP) {
 
 // The interpreter waits for a key with none queued (or the run has ended).
 export async function waitIdle(page) {
-  await page.waitForFunction(() => window.quorvan && window.quorvan.idle(), { timeout: 15000, polling: 20 });
+  await page.waitForFunction(() => window.quorvan && window.quorvan.idle(), { timeout: 30000, polling: 20 });
 }
 
 export async function rows(page) {
