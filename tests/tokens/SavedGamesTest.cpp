@@ -241,6 +241,10 @@ TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
         {"a negative room", saveFileInRoom("-2"), "BAD", 5},
         // Saved again, such a visited string would shift every later item.
         {"a quote in an unquoted visited string", saveFileWithVisited("NNY\"N"), "BAD", 5},
+        // The end mark in a room would fail every description of that room.
+        {"the end mark moved into a room", saveFileWith({"1", "2", "255", "0", "3"}), "BAD", 5},
+        {"the end mark moved nowhere", saveFileWith({"1", "2", "255", "0", "0"}), "BAD", 5},
+        {"a larger adventure's object at the end mark", saveFileWith({"1", "2", "255", "0", "2", "255"}), "BAD", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,12 +265,12 @@ TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
 
 TEST(RestoreGame, ALargerObjectTableRestoresTheFirstEntries) {
     TokenTestbed bed;
-    writeFile(bed.directory.path() / "BIG.SAV", saveFileWith({"5", "4", "3", "2", "1", "0", "255"}));
+    writeFile(bed.directory.path() / "BIG.SAV", saveFileWith({"5", "4", "3", "2", "255", "0", "1"}));
     bed.terminal.type("BIG\r");
     bed.run({RESTORE});
     EXPECT_EQ(bed.world.location(1), 5);
     EXPECT_EQ(bed.world.location(4), 2);
-    EXPECT_EQ(bed.world.location(5), 1);  // the end mark's entry takes what is read
+    EXPECT_EQ(bed.world.location(5), END_MARK);
 }
 
 // Runs a save in a child process under a file-size limit of 100 bytes, so that
