@@ -319,47 +319,40 @@ make_zero_link() { ln -s /dev/zero "$1/$2"; }
 make_endless_fifo() { mkfifo "$1/$2" && endless_writer "$1/$2"; }
 make_lone_fifo() { mkfifo "$1/$2"; }
 
-# A restore from each ends at once with failure 64, and the game goes on.
-test_endless_restore() {
-    local entry setup what dir start
-    for entry in 'make_sparse|a 1 TB sparse file' 'make_zero_link|a link to /dev/zero' \
-                 'make_endless_fifo|a FIFO with an endless writer' 'make_lone_fifo|a FIFO without a writer'; do
+# FILE of a fresh play directory is made by each SETUP and KEYS are played:
+# failure 64 comes at once, the run ends with status 0, and the hall has been
+# described at least HALLS times (play went on after the refusal).
+refused_at_once() {  # refused_at_once KIND FILE KEYS HALLS SETUP|WHAT...
+    local kind=$1 file=$2 keys=$3 halls=$4 entry setup what dir start
+    shift 4
+    for entry in "$@"; do
         setup=${entry%%|*}
-        what=${entry#*|}
-        dir=$(fresh "restore-$setup")
-        if ! "$setup" "$dir" IN.SAV 2>/dev/null; then
-            skip "restore from $what: it cannot be made here"
+        what="$kind ${entry#*|}"
+        dir=$(fresh "$file-$setup")
+        rm -f "$dir/$file"
+        if ! "$setup" "$dir" "$file" 2>/dev/null; then
+            skip "$what: it cannot be made here"
             continue
         fi
         start=$(now)
-        play "$dir" 'FAULTS\n LOAD\nIN\n\nL\n'
-        check "restore from $what: refused with failure 64" shows "$dir" "<*** ERROR 64 has occured in line"
-        check "restore from $what: refused at once" within "$start" "$PROMPTLY"
-        check "restore from $what: play goes on, status 0" \
-            eval 'status_is_zero "$dir" && [ "$(grep -c "A long hall." "$dir/out")" -ge 2 ]'
+        play "$dir" "$keys"
+        check "$what: refused with failure 64" shows "$dir" "<*** ERROR 64 has occured in line"
+        check "$what: refused at once, status 0" eval 'within "$start" "$PROMPTLY" && status_is_zero "$dir"'
+        check "$what: play goes on afterwards" test "$(grep -c "A long hall." "$dir/out")" -ge "$halls"
         stop_writers
     done
 }
 
-# A data file of each ends the load at once with failure 64.
+test_endless_restore() {
+    refused_at_once "restore from" IN.SAV 'FAULTS\n LOAD\nIN\n\nL\n' 2 \
+        'make_sparse|a 1 TB sparse file' 'make_zero_link|a link to /dev/zero' \
+        'make_endless_fifo|a FIFO with an endless writer' 'make_lone_fifo|a FIFO without a writer'
+}
+
 test_endless_load() {
-    local entry setup what dir start
-    for entry in 'make_sparse|a 1 TB sparse data file' 'make_zero_link|a data file linked to /dev/zero' \
-                 'make_endless_fifo|a data file that is a FIFO with an endless writer'; do
-        setup=${entry%%|*}
-        what=${entry#*|}
-        dir=$(fresh "load-$setup")
-        rm -f "$dir/FAULTS.DAT"
-        if ! "$setup" "$dir" FAULTS.DAT 2>/dev/null; then
-            skip "load of $what: it cannot be made here"
-            continue
-        fi
-        start=$(now)
-        play "$dir" 'FAULTS\n'
-        check "load of $what: stopped with failure 64" shows "$dir" "<*** ERROR 64 has occured in line"
-        check "load of $what: stopped at once, status 0" eval 'within "$start" "$PROMPTLY" && status_is_zero "$dir"'
-        stop_writers
-    done
+    refused_at_once "load of" FAULTS.DAT 'FAULTS\n' 0 \
+        'make_sparse|a 1 TB sparse data file' 'make_zero_link|a data file linked to /dev/zero' \
+        'make_endless_fifo|a data file that is a FIFO with an endless writer'
 }
 
 # Saves onto names that are no regular file: each is refused with failure 64
