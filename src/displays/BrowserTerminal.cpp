@@ -76,15 +76,28 @@ void BrowserTerminal::sendRow(const Screen& screen, int row) {
     quorvan_show_row(row, rowText_.data(), static_cast<std::size_t>(out - rowText_.data()));
 }
 
-void BrowserTerminal::present(const Screen& screen) {
-    for (int row = 1; row <= Screen::ROWS; ++row) sendRow(screen, row);
-    shownWidth_ = screen.width;
-    quorvan_show_cursor(screen.row, screen.column, screen.cursorVisible ? 1 : 0, screen.width);
+// Nothing the engine draws is seen before it yields to the browser, which it
+// does only when it waits with no key typed ahead: the rows are sent then,
+// so keys typed ahead (a pasted walkthrough) cost no drawing.
+void BrowserTerminal::present(const Screen& screen) { presented_ = &screen; }
+
+void BrowserTerminal::show() {
+    if (presented_ != nullptr) {
+        const Screen& screen = *presented_;
+        for (int row = 1; row <= Screen::ROWS; ++row) sendRow(screen, row);
+        shownWidth_ = screen.width;
+        quorvan_show_cursor(screen.row, screen.column, screen.cursorVisible ? 1 : 0, screen.width);
+        presented_ = nullptr;
+    }
+    if (!pendingText_.empty()) sendTranscript(false);
 }
 
 std::optional<Key> BrowserTerminal::readKey(bool wait) {
-    if (!pendingText_.empty()) sendTranscript(false);
-    const int key = quorvan_read_key(wait ? 1 : 0);
+    int key = quorvan_read_key(0);
+    if (key < 0) {
+        show();
+        if (wait) key = quorvan_read_key(1);
+    }
     if (key < 0) return std::nullopt;
     return Key{static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>((key >> 8) & 0xFF)};
 }
@@ -101,14 +114,14 @@ void BrowserTerminal::sendTranscript(bool complete) {
 // Blanks wait until something follows them, so that no line ends in blanks.
 void BrowserTerminal::transcriptByte(std::uint8_t byte) {
     lineOpen_ = true;
-    const std::string_view symbol = codePage437Utf8(byte);
-    if (symbol == " ") {
+    const Utf8Symbol& symbol = symbols_[byte];
+    if (symbol.length == 1 && symbol.bytes[0] == ' ') {
         ++pendingBlanks_;
         return;
     }
-    pendingText_.append(pendingBlanks_, ' ');
+    if (pendingBlanks_ > 0) pendingText_.append(pendingBlanks_, ' ');
     pendingBlanks_ = 0;
-    pendingText_ += symbol;
+    pendingText_.append(symbol.bytes.data(), symbol.length);
 }
 
 void BrowserTerminal::transcriptLineEnd() {
@@ -135,6 +148,7 @@ void BrowserTerminal::finish(const Screen& screen) {
     if (lineOpen_) transcriptLineEnd();
     transcriptBottomRow(screen.rowBytes(Screen::ROWS));
     present(screen);
+    show();
     quorvan_finish();
 }
 

@@ -25,7 +25,7 @@ public:
 
     // The running text goes to the page's live region line by line, in the
     // lines the plain stream writes; an unfinished line (a prompt) is sent
-    // before every wait for a key so that it can be read before it is answered.
+    // whenever the engine yields, so that it can be read before it is answered.
     void transcriptByte(std::uint8_t byte) override;
     void transcriptLineEnd() override;
     void transcriptLine(std::string_view typed) override;
@@ -33,12 +33,14 @@ public:
     void finish(const Screen& screen) override;
 
 private:
+    void show();
     void sendTranscript(bool complete);
     void sendRow(const Screen& screen, int row);
 
     // The rows as last sent; only rows that differ are converted and sent
     // again (a key typed changes one row).
     decltype(Screen::cells) shownRows_{};
+    const Screen* presented_ = nullptr;  // the model to show when the engine next yields
     int shownWidth_ = 0;
     std::string pendingText_;   // transcript text not yet sent
     std::size_t pendingBlanks_ = 0;

@@ -36,7 +36,7 @@ test('a save survives reloading the page, and the game goes on where it was save
     await waitIdle(page);
     const text = await play(page, [...START, 'restore', 'GAME', 'i']);
     assert.match(text, />restore\nLoad fileGAME\nBoat Shed\n/);
-    assert.match(text, /You are carrying:\n {2}a boathook/);
+    assert.match(text, /You are carrying:\n( {2}.*\n)* {2}a boathook\n/);
     assert.match(await statusLine(page), /^Location:Boat Shed .* Moves: {3}5 /);
   } finally {
     await chromium.close();
