@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "app/App.h"
-#include "console/Terminal.h"
+#include "app/OpenTerminal.h"
 
 // stdio rather than iostreams: including the streams makes every run set up
 // their locale facets at start, a cost paid for a message seldom printed.
 int main() {
     try {
-        auto terminal = quorvan::openTerminal();
-        quorvan::App(*terminal, ".").run();
+        const quorvan::Display display = quorvan::openDisplay(false);
+        quorvan::App(*display.terminal, ".", display.transcriptReader).run();
     } catch (const std::exception& unexpected) {
         // App::run has restored the terminal on its way out.
         std::fprintf(stderr, "quorvan: %s\n", unexpected.what());

@@ -1,4 +1,4 @@
-#include "console/CursesTerminal.h"
+#include "displays/CursesTerminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <langinfo.h>
@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/CodePage437.h"
-#include "console/CursesKeys.h"
+#include "displays/CodePage437.h"
+#include "displays/CursesKeys.h"
 #include "console/SignalWatch.h"
 #include "support/ProgramEnd.h"
 

@@ -1,11 +1,12 @@
-#include "console/StreamTerminal.h"
+#include "displays/StreamTerminal.h"
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
-#include "console/CodePage437.h"
+#include "displays/CodePage437.h"
 #include "console/SignalWatch.h"
 #include "support/ProgramEnd.h"
 
@@ -50,7 +51,6 @@ void StreamTerminal::append(std::string_view bytes) {
 
 // One read of as much input as is there, after the output has gone out.
 void StreamTerminal::fill() {
-    if (isatty(input_) != 0) writePendingBlanks();  // a player types after the prompt's blank
     flush();
     for (;;) {
         if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
@@ -84,59 +84,30 @@ std::optional<Key> StreamTerminal::readKey(bool) {
     }
 }
 
-// Blanks wait until something follows them on the line, so that no line
-// of the transcript ends in blanks.
-void StreamTerminal::transcriptByte(std::uint8_t byte) {
-    lineOpen_ = true;
-    const std::string_view symbol = codePage437Utf8(byte);
-    if (symbol == " ") {
-        ++pendingBlanks_;
-        return;
-    }
-    writePendingBlanks();
-    append(symbol);
+void StreamTerminal::transcriptText(std::string_view bytes) {
+    for (char c : bytes) append(codePage437Utf8(static_cast<std::uint8_t>(c)));
 }
 
-void StreamTerminal::writePendingBlanks() {
-    outputBuffer_.append(pendingBlanks_, ' ');
-    pendingBlanks_ = 0;
-}
+void StreamTerminal::transcriptLineEnd() { append("\n"); }
 
-void StreamTerminal::transcriptLineEnd() {
-    pendingBlanks_ = 0;
-    append("\n");
-    lineOpen_ = false;
+// A player at a terminal types after the prompt's last blank.
+void StreamTerminal::transcriptTyping(std::string_view shown) {
+    if (isatty(input_) == 0 || typing_) return;
+    typing_ = true;
+    blanksShown_ = std::min(shown.find_first_not_of(' '), shown.size());
+    outputBuffer_.append(blanksShown_, ' ');
 }
 
 // On a terminal that runs without curses, the terminal itself has already
-// shown the line as it was typed.
-void StreamTerminal::transcriptLine(std::string_view typed) {
-    if (typingShown_) {
-        pendingBlanks_ = 0;
-        lineOpen_ = false;
-        return;
-    }
-    for (char c : typed) transcriptByte(static_cast<std::uint8_t>(c));
-    transcriptLineEnd();
+// shown the line as it was typed, its line end included.
+void StreamTerminal::transcriptTyped(std::string_view text, bool entered) {
+    const std::size_t shown = std::min(blanksShown_, text.find_first_not_of(' '));
+    blanksShown_ = 0;
+    typing_ = false;
+    if (typingShown_ && entered) return;
+    TranscriptReader::transcriptTyped(text.substr(std::min(shown, text.size())), entered);
 }
 
-// The bottom row as a line of its own, without its trailing blanks.
-void StreamTerminal::appendBottomRow(std::string_view row) {
-    const std::size_t last = row.find_last_not_of(' ');
-    if (last == std::string_view::npos) return;
-    if (lineOpen_) transcriptLineEnd();
-    // Not through transcriptLine: on a terminal that one leaves the typed
-    // lines to the terminal's echo, but this row is the program's own.
-    for (char c : row.substr(0, last + 1)) transcriptByte(static_cast<std::uint8_t>(c));
-    transcriptLineEnd();
-}
-
-void StreamTerminal::transcriptBottomRow(std::string_view row) { appendBottomRow(row); }
-
-void StreamTerminal::finish(const Screen& screen) {
-    if (lineOpen_) transcriptLineEnd();
-    appendBottomRow(screen.rowBytes(Screen::ROWS));
-    flush();
-}
+void StreamTerminal::finish(const Screen&) { flush(); }
 
 }  // namespace quorvan

@@ -1,7 +1,7 @@
 #pragma once
 // The plain stream, for runs whose standard input or output is not a
-// terminal: keys are the bytes of the input, and the output is a transcript
-// of the running text in UTF-8 rather than a drawn screen. Every key of the
+// terminal: keys are the bytes of the input, and the output is the Console's
+// transcript in UTF-8 rather than a drawn screen. Every key of the
 // input counts as typed when the program next asks for one, so a walkthrough
 // gives the same transcript on every run.
 
@@ -9,10 +9,11 @@
 #include <string>
 
 #include "console/Terminal.h"
+#include "console/Transcript.h"
 
 namespace quorvan {
 
-class StreamTerminal : public Terminal {
+class StreamTerminal : public Terminal, public TranscriptReader {
 public:
     // Reads keys from input and writes the transcript to output; the
     // descriptors stay open and belong to the caller.
@@ -29,18 +30,18 @@ public:
     void discardTypedKeys() override {}
     void bell() override {}
 
-    void transcriptByte(std::uint8_t byte) override;
-    void transcriptLineEnd() override;
-    void transcriptLine(std::string_view typed) override;
-    void transcriptBottomRow(std::string_view row) override;
+    // Writes out what is left; the transcript has had its last line.
     void finish(const Screen& screen) override;
+
+    void transcriptText(std::string_view bytes) override;
+    void transcriptLineEnd() override;
+    void transcriptTyping(std::string_view shown) override;
+    void transcriptTyped(std::string_view text, bool entered) override;
 
 private:
     void fill();
     void append(std::string_view bytes);
-    void appendBottomRow(std::string_view row);
     void flush();
-    void writePendingBlanks();
 
     int input_;
     int output_;
@@ -50,9 +51,9 @@ private:
     std::size_t inputEnd_ = 0;
     bool afterCarriageReturn_ = false;
     std::string outputBuffer_;
-    bool lineOpen_ = false;
-    std::size_t pendingBlanks_ = 0;
     bool outputBroken_ = false;
+    bool typing_ = false;          // a line is being typed
+    std::size_t blanksShown_ = 0;  // of those held back before it
 };
 
 }  // namespace quorvan
