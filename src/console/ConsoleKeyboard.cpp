@@ -76,7 +76,6 @@ const std::string& Console::readLine(std::string_view prompt) {
         }
         ~UnfinishedLine() { report(); }
     } unfinished{*this, editor};
-    transcript_.typing(editor.text());
     for (;;) {
         present();
         const std::optional<Key> key = terminal_.readKey(true);

@@ -1,13 +1,14 @@
 #include "displays/StreamTerminal.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <utility>
 
-#include "displays/CodePage437.h"
 #include "console/SignalWatch.h"
+#include "displays/CodePage437.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
@@ -24,9 +25,10 @@ Key keyOfByte(std::uint8_t byte) {
 
 }  // namespace
 
-StreamTerminal::StreamTerminal(int input, int output)
-    : input_(input), output_(output), typingShown_(isatty(input) != 0 && isatty(output) != 0) {
+StreamTerminal::StreamTerminal(int input, int output) : input_(input), output_(output) {
     outputBuffer_.reserve(OUTPUT_CHUNK);
+    termios modes{};
+    if (isatty(input) != 0 && tcgetattr(input, &modes) == 0) live_ = std::make_unique<LiveKeyboard>(input, output, modes);
 }
 
 StreamTerminal::~StreamTerminal() { flush(); }
@@ -80,8 +82,65 @@ std::optional<Key> StreamTerminal::readKey(bool) {
         const bool lineFeedOfPair = byte == '\n' && afterCarriageReturn_;
         afterCarriageReturn_ = byte == '\r';
         if (lineFeedOfPair || byte == 0) continue;  // CR LF is one Enter; a 0 byte is no key
+        if (live_) {
+            const bool enter = byte == '\n' || byte == '\r';
+            if (std::exchange(dropEnter_, false) && enter) continue;
+            if (byte == live_->endOfInputByte()) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+            if (byte == keys::ESC && skipKeySequence()) continue;
+        }
         return keyOfByte(byte);
     }
+}
+
+// A cursor or function key sends Esc and more at once, which no one types
+// that fast: the keys of the stream have no use for it, so it is dropped
+// whole (a lone Esc stays Esc). True when one was dropped.
+bool StreamTerminal::skipKeySequence() {
+    if (inputNext_ == inputEnd_ && !fillWithoutWaiting()) return false;
+    const char introducer = inputBuffer_[inputNext_];
+    if (introducer != '[' && introducer != 'O') return false;
+    ++inputNext_;
+    while (inputNext_ < inputEnd_) {
+        const auto c = static_cast<std::uint8_t>(inputBuffer_[inputNext_++]);
+        if (introducer == 'O' || c < 0x20 || c > 0x3F) break;  // past the parameters: the final byte
+    }
+    return true;
+}
+
+std::optional<Key> StreamTerminal::readSingleKey(bool wait) {
+    const std::optional<Key> key = readKey(wait);
+    if (live_ && key && key->code != keys::ENTER) dropRestOfLine();
+    return key;
+}
+
+// A player answers a single-key prompt as a line (the space bar, then
+// Enter): what else of that line has come is dropped, and the Enter that
+// ends it when it is the next key.
+void StreamTerminal::dropRestOfLine() {
+    if (inputNext_ == inputEnd_) fillWithoutWaiting();
+    while (inputNext_ < inputEnd_) {
+        const char c = inputBuffer_[inputNext_++];
+        if (c == '\n' || c == '\r') return;
+    }
+    dropEnter_ = true;
+}
+
+// Reads what has come without waiting for more; false when nothing has.
+bool StreamTerminal::fillWithoutWaiting() {
+    pollfd wait{input_, POLLIN, 0};
+    if (poll(&wait, 1, 0) <= 0 || (wait.revents & POLLIN) == 0) return false;
+    const ssize_t n = read(input_, inputBuffer_.data(), inputBuffer_.size());
+    if (n <= 0) return false;
+    inputNext_ = 0;
+    inputEnd_ = static_cast<std::size_t>(n);
+    return true;
+}
+
+void StreamTerminal::discardTypedKeys() {
+    if (!live_) return;
+    inputNext_ = inputEnd_ = 0;
+    dropEnter_ = false;
+    live_->discardTyped();
 }
 
 void StreamTerminal::transcriptText(std::string_view bytes) {
@@ -90,24 +149,26 @@ void StreamTerminal::transcriptText(std::string_view bytes) {
 
 void StreamTerminal::transcriptLineEnd() { append("\n"); }
 
-// A player at a terminal types after the prompt's last blank.
 void StreamTerminal::transcriptTyping(std::string_view shown) {
-    if (isatty(input_) == 0 || typing_) return;
-    typing_ = true;
-    blanksShown_ = std::min(shown.find_first_not_of(' '), shown.size());
-    outputBuffer_.append(blanksShown_, ' ');
+    if (live_) append(live_->echo(shown));
 }
 
-// On a terminal that runs without curses, the terminal itself has already
-// shown the line as it was typed, its line end included.
+// A terminal that is the output keeps the echo as the line; elsewhere the
+// echo gives way to the line as the output carries it.
 void StreamTerminal::transcriptTyped(std::string_view text, bool entered) {
-    const std::size_t shown = std::min(blanksShown_, text.find_first_not_of(' '));
-    blanksShown_ = 0;
-    typing_ = false;
-    if (typingShown_ && entered) return;
-    TranscriptReader::transcriptTyped(text.substr(std::min(shown, text.size())), entered);
+    if (live_) {
+        live_->settle();
+        if (live_->echoesIntoOutput()) {
+            if (entered) transcriptLineEnd();
+            return;
+        }
+    }
+    TranscriptReader::transcriptTyped(text, entered);
 }
 
-void StreamTerminal::finish(const Screen&) { flush(); }
+void StreamTerminal::finish(const Screen&) {
+    flush();
+    if (live_) live_->restore();
+}
 
 }  // namespace quorvan

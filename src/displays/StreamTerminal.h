@@ -1,15 +1,19 @@
 #pragma once
 // The plain stream, for runs whose standard input or output is not a
-// terminal: keys are the bytes of the input, and the output is the Console's
-// transcript in UTF-8 rather than a drawn screen. Every key of the
-// input counts as typed when the program next asks for one, so a walkthrough
-// gives the same transcript on every run.
+// terminal, and for `--plain`: keys are the bytes of the input, and the
+// output is the Console's transcript in UTF-8 rather than a drawn screen.
+// Input from a file or a pipe is a script: every key of it counts as typed
+// when the program next asks for one, so a walkthrough gives the same
+// transcript on every run. Input from a terminal is a player typing
+// (LiveKeyboard).
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "console/Terminal.h"
 #include "console/Transcript.h"
+#include "displays/LiveKeyboard.h"
 
 namespace quorvan {
 
@@ -26,8 +30,10 @@ public:
     void present(const Screen&) override {}
     // Waits in either case: a script's keys are all typed ahead.
     std::optional<Key> readKey(bool wait) override;
-    // Nothing is dropped: the input is the player's whole script.
-    void discardTypedKeys() override {}
+    // From a terminal: the first key of a line typed ahead, without the rest.
+    std::optional<Key> readSingleKey(bool wait) override;
+    // Nothing is dropped from a script: the input is the player's whole script.
+    void discardTypedKeys() override;
     void bell() override {}
 
     // Writes out what is left; the transcript has had its last line.
@@ -40,20 +46,22 @@ public:
 
 private:
     void fill();
+    bool fillWithoutWaiting();
+    bool skipKeySequence();
+    void dropRestOfLine();
     void append(std::string_view bytes);
     void flush();
 
     int input_;
     int output_;
-    bool typingShown_;  // input and output are one terminal, which echoes what is typed
+    std::unique_ptr<LiveKeyboard> live_;  // the input is a terminal
+    bool dropEnter_ = false;              // the rest of a line began at a single-key wait
     std::array<char, 8192> inputBuffer_{};
     std::size_t inputNext_ = 0;
     std::size_t inputEnd_ = 0;
     bool afterCarriageReturn_ = false;
     std::string outputBuffer_;
     bool outputBroken_ = false;
-    bool typing_ = false;          // a line is being typed
-    std::size_t blanksShown_ = 0;  // of those held back before it
 };
 
 }  // namespace quorvan

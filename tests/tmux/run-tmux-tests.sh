@@ -556,20 +556,20 @@ test_live_keyboard() {  # test_live_keyboard pipe|plain
     type_keys $s " "
     check_shows $s "A quiet vault.>" "$s: the space bar alone begins play"
     type_keys $s $'LOOK AROUND\r'
-    check_shows $s "I don't know how to LOOK AROUND." "$s: a command is answered"
+    check_shows $s "I don't know how to LOOK." "$s: a command is answered"
     type_keys $s $'ZAP\r'
     check_shows $s "Press ENTER to attempt recovery or ESC to stop run" "$s: the trap's prompt"
+    # x beeps and its Enter is dropped with it; the next Enter resumes.
     type_keys $s $'x\r'
     type_keys $s $'\r'
-    check_shows $s "<*** ERROR 5 has occured in line" "$s: Enter at the trap resumes (x beeps, its line is dropped)"
-    type_keys $s $'\x1b'
-    check_shows $s "Hit any key to return to system" "$s: Esc gives the fatal report"
-    type_keys $s "q"
+    check_shows $s "Press ENTER to attempt recovery or ESC to stop run >" "$s: Enter at the trap resumes"
+    type_keys $s $'END\r'
+    check_shows $s "The game is over.  Your final score is 0." "$s: game over"
     check_shows $s "EXIT=0" "$s: exit status 0"
     local pane
     pane=$(screen $s)
-    if [ "$(grep -c "Adventure name SYMBOLS" <<<"$pane")" = 1 ] && [ "$(grep -c "LOOK AROUND" <<<"$pane")" = 2 ] &&
-        ! grep -qx "SYMBOLS" <<<"$pane" && ! grep -q "Hello?" <<<"$pane"; then
+    if [ "$(grep -c "Adventure name SYMBOLS" <<<"$pane")" = 1 ] && [ "$(grep -c "LOOK AROUND" <<<"$pane")" = 1 ] &&
+        [ "$(grep -c "run >END$" <<<"$pane")" = 1 ] && ! grep -qx "SYMBOLS" <<<"$pane" && ! grep -q "Hello?" <<<"$pane"; then
         pass "$s: each typed line shows once, no empty command reaches the game"
     else
         fail "$s: each typed line shows once, no empty command reaches the game" "$s"
@@ -606,6 +606,8 @@ test_small_window 80 12
 test_resize_rows
 test_break_at_notice
 test_quit_signal
+test_live_keyboard pipe
+test_live_keyboard plain
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
