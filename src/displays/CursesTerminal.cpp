@@ -17,6 +17,7 @@
 #include "displays/CodePage437.h"
 #include "displays/CursesKeys.h"
 #include "displays/ScreenWindow.h"
+#include "displays/WriteAll.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
@@ -49,18 +50,6 @@ bool localeShowsUtf8() {
 bool isString(const char* capability) {
     return capability != nullptr && capability != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1)) &&
            *capability != 0;
-}
-
-void writeAll(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            return;
-        }
-    }
 }
 
 }  // namespace
@@ -346,7 +335,7 @@ void CursesTerminal::restore(const Screen& screen) {
     const std::string lastScreen = lastScreenBytes(currentSize());
     curs_set(1);
     endwin();
-    writeAll(lastScreen);
+    writeAll(STDOUT_FILENO, lastScreen);
     delscreen(session_);
     fatalSignals::release();
 }

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "console/FatalSignals.h"
 #include "displays/CodePage437.h"
+#include "displays/WriteAll.h"
 
 namespace quorvan {
 
@@ -60,17 +60,9 @@ void LiveKeyboard::restore() {
     fatalSignals::release();
 }
 
+// A lost echo is no reason to stop the game.
 void LiveKeyboard::writeToTerminal(std::string_view bytes) const {
-    if (echoDescriptor_ < 0) return;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(echoDescriptor_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            return;  // the echo is lost, the game goes on
-        }
-    }
+    if (echoDescriptor_ >= 0) writeAll(echoDescriptor_, bytes);
 }
 
 // Only what changed is rubbed out and written again.

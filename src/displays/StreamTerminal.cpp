@@ -9,6 +9,7 @@
 
 #include "console/SignalWatch.h"
 #include "displays/CodePage437.h"
+#include "displays/WriteAll.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
@@ -33,16 +34,9 @@ StreamTerminal::StreamTerminal(int input, int output) : input_(input), output_(o
 
 StreamTerminal::~StreamTerminal() { flush(); }
 
+// A reader that went away gets nothing more; the run goes on without output.
 void StreamTerminal::flush() {
-    std::size_t done = 0;
-    while (done < outputBuffer_.size() && !outputBroken_) {
-        const ssize_t n = write(output_, outputBuffer_.data() + done, outputBuffer_.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            outputBroken_ = true;  // the reader went away; the run goes on without output
-        }
-    }
+    if (!outputBroken_ && !writeAll(output_, outputBuffer_)) outputBroken_ = true;
     outputBuffer_.clear();
 }
 

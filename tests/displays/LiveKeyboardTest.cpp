@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "DescriptorText.h"
 #include "console/Console.h"
 #include "displays/StreamTerminal.h"
 #include "support/ProgramEnd.h"
@@ -53,15 +54,7 @@ public:
         return text;
     }
 
-    std::string output() const {
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        for (off_t at = 0; (n = pread(fileno(output_.get()), buffer, sizeof buffer, at)) > 0; at += n) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        return text;
-    }
+    std::string output() const { return testing::descriptorText(fileno(output_.get())); }
 
     termios modes() const {
         termios now{};

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "displays/CodePage437.h"
+#include "DescriptorText.h"
 #include "console/Console.h"
 #include "displays/StreamTerminal.h"
 #include "support/ProgramEnd.h"
@@ -45,16 +46,7 @@ public:
         writer_.join();
     }
 
-    std::string output() const {
-        std::string text;
-        const int fd = fileno(output_.get());
-        char buffer[4096];
-        ssize_t n;
-        for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        return text;
-    }
+    std::string output() const { return testing::descriptorText(fileno(output_.get())); }
 
     std::unique_ptr<StreamTerminal> terminal;
     std::unique_ptr<Console> console;
