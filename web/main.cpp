@@ -16,7 +16,7 @@ int main() {
     umask(022);
     try {
         quorvan::BrowserTerminal terminal;
-        quorvan::App(terminal, "/play").run();
+        quorvan::App(terminal, "/play", &terminal).run();
     } catch (const std::exception& unexpected) {
         std::fprintf(stderr, "quorvan: %s\n", unexpected.what());
     } catch (...) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "console/CodePage437.h"
+#include "displays/CodePage437.h"
 
 // Implemented by the page (web/quorvan-library.js).
 extern "C" {
@@ -111,42 +111,16 @@ void BrowserTerminal::sendTranscript(bool complete) {
     pendingText_.clear();
 }
 
-// Blanks wait until something follows them, so that no line ends in blanks.
-void BrowserTerminal::transcriptByte(std::uint8_t byte) {
-    lineOpen_ = true;
-    const Utf8Symbol& symbol = symbols_[byte];
-    if (symbol.length == 1 && symbol.bytes[0] == ' ') {
-        ++pendingBlanks_;
-        return;
+void BrowserTerminal::transcriptText(std::string_view bytes) {
+    for (char c : bytes) {
+        const Utf8Symbol& symbol = symbols_[static_cast<std::uint8_t>(c)];
+        pendingText_.append(symbol.bytes.data(), symbol.length);
     }
-    if (pendingBlanks_ > 0) pendingText_.append(pendingBlanks_, ' ');
-    pendingBlanks_ = 0;
-    pendingText_.append(symbol.bytes.data(), symbol.length);
 }
 
-void BrowserTerminal::transcriptLineEnd() {
-    pendingBlanks_ = 0;
-    sendTranscript(true);
-    lineOpen_ = false;
-}
+void BrowserTerminal::transcriptLineEnd() { sendTranscript(true); }
 
-void BrowserTerminal::transcriptLine(std::string_view typed) {
-    for (char c : typed) transcriptByte(static_cast<std::uint8_t>(c));
-    transcriptLineEnd();
-}
-
-void BrowserTerminal::transcriptBottomRow(std::string_view row) {
-    const std::size_t last = row.find_last_not_of(' ');
-    if (last == std::string_view::npos) return;
-    if (lineOpen_) transcriptLineEnd();
-    for (char c : row.substr(0, last + 1)) transcriptByte(static_cast<std::uint8_t>(c));
-    transcriptLineEnd();
-}
-
-// The last screen stays on the page.
 void BrowserTerminal::finish(const Screen& screen) {
-    if (lineOpen_) transcriptLineEnd();
-    transcriptBottomRow(screen.rowBytes(Screen::ROWS));
     present(screen);
     show();
     quorvan_finish();

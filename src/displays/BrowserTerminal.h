@@ -9,10 +9,11 @@
 #include <string>
 
 #include "console/Terminal.h"
+#include "console/Transcript.h"
 
 namespace quorvan {
 
-class BrowserTerminal : public Terminal {
+class BrowserTerminal : public Terminal, public TranscriptReader {
 public:
     BrowserTerminal();
 
@@ -22,15 +23,14 @@ public:
     std::optional<Key> readKey(bool wait) override;
     void discardTypedKeys() override;
     void bell() override;
-
-    // The running text goes to the page's live region line by line, in the
-    // lines the plain stream writes; an unfinished line (a prompt) is sent
-    // whenever the engine yields, so that it can be read before it is answered.
-    void transcriptByte(std::uint8_t byte) override;
-    void transcriptLineEnd() override;
-    void transcriptLine(std::string_view typed) override;
-    void transcriptBottomRow(std::string_view row) override;
+    // The last screen stays on the page.
     void finish(const Screen& screen) override;
+
+    // The Console's transcript goes to the page's live region line by line;
+    // the open line (a prompt) is sent whenever the engine yields, so that it
+    // can be read before it is answered.
+    void transcriptText(std::string_view bytes) override;
+    void transcriptLineEnd() override;
 
 private:
     void show();
@@ -42,9 +42,7 @@ private:
     decltype(Screen::cells) shownRows_{};
     const Screen* presented_ = nullptr;  // the model to show when the engine next yields
     int shownWidth_ = 0;
-    std::string pendingText_;   // transcript text not yet sent
-    std::size_t pendingBlanks_ = 0;
-    bool lineOpen_ = false;
+    std::string pendingText_;  // transcript text not yet sent, in UTF-8
     struct Utf8Symbol {
         std::array<char, 3> bytes{};
         std::uint8_t length = 0;

@@ -26,7 +26,7 @@
 #include <variant>
 
 #include "app/App.h"
-#include "console/CodePage437.h"
+#include "displays/CodePage437.h"
 #include "console/Terminal.h"
 #include "support/ProgramEnd.h"
 
