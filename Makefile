@@ -65,9 +65,10 @@ WEB_PORT ?= 8000
 NODE_MODULES = $(shell dpkg -L node-acorn 2>/dev/null | sed -n 's|/acorn/package.json$$||p' | head -1)
 web:
 	@QUORVAN_WEB_DEPS=1 scripts/check-deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAN_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target demo
-	@NODE_PATH=$(NODE_MODULES) emcmake cmake -S web -B $(WEB_BUILD) -DQUORVAN_DEMO_DIR=$(abspath $(BUILD))/examples >/dev/null
+	@NODE_PATH=$(NODE_MODULES) emcmake cmake -S web -B $(WEB_BUILD) -DQUORVAN_WERROR=ON \
+		-DQUORVAN_DEMO_DIR=$(abspath $(BUILD))/examples >/dev/null
 	@NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 # Serves the browser edition on this machine only.
