@@ -181,8 +181,14 @@
     return fit80 >= MIN_READABLE * baseFontSize() ? 80 : 40;
   }
 
+  // The largest size up to the preferred one at which the columns fit the
+  // width and, where that leaves a readable size, the 25 rows the height.
   function fitFont() {
-    const size = Math.min(PREFERRED * baseFontSize(), availableWidth() / (columnsShown * charRatio));
+    const base = baseFontSize();
+    const byWidth = availableWidth() / (columnsShown * charRatio);
+    const above = terminalElement.getBoundingClientRect().top + window.scrollY;
+    const byHeight = (window.innerHeight - above) / (ROWS * 1.25 + 1);  // rows and padding, in em
+    const size = Math.min(byWidth, Math.max(MIN_READABLE * base, Math.min(byHeight, PREFERRED * base)));
     terminalElement.style.fontSize = Math.max(size, 4) + 'px';
     terminalElement.dataset.columns = String(columnsShown);
   }
@@ -217,6 +223,13 @@
     cursorElement.dataset.column = String(column);
     cursorElement.style.top = (row - 1) * 1.25 + 'em';
     cursorElement.style.left = (Math.min(column, width) - 1) + 'ch';
+    // A small window, or one half covered by an on-screen keyboard, scrolls
+    // to where the typing is.
+    const box = cursorElement.getBoundingClientRect();
+    const view = window.visualViewport;
+    if (box.bottom > (view ? view.height : window.innerHeight) || box.top < 0) {
+      cursorElement.scrollIntoView({ block: 'nearest' });
+    }
   }
 
   // ---- The running text, for screen readers ----
@@ -431,6 +444,7 @@
         setState('ended');
         // Shown, not focused: a key meant for the game must not start another.
         playAgainButton.hidden = false;
+        say('The game has ended. Play again starts anew.');
       },
       persist(FS) { return persistFolder(current, FS); },
     };
@@ -463,10 +477,18 @@
       }],
       print: () => {},
       printErr: (text) => console.error(text),
+      onAbort: () => {
+        if (current !== run) return;
+        current.ended = true;
+        setState('ended');
+        playAgainButton.hidden = false;
+        say('The interpreter stopped unexpectedly. Play again starts anew.');
+      },
     });
   }
 
   playAgainButton.addEventListener('click', () => {
+    say('');
     startRun();
     keyboard.focus();
   });
@@ -653,6 +675,11 @@
   // ---- Start ----
 
   window.addEventListener('resize', fitFont);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', () => {
+      if (!cursorElement.hidden) cursorElement.scrollIntoView({ block: 'nearest' });
+    });
+  }
 
   async function fetchBytes(url) {
     const response = await fetch(url);
