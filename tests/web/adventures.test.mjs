@@ -6,20 +6,15 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { DEMO_DIR, HERE, buildAdventure, chooseFiles, launch, openPage, playInPage, playNatively, serve, waitIdle }
+import { DEMO_DIR, HERE, buildAdventure, chooseFiles, openPage, playInPage, playNatively, sharedBrowser, waitIdle }
   from './support.mjs';
 
-let server;
-let chromium;
+const shared = sharedBrowser();
 let tiny;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
+before(() => {
   tiny = buildAdventure(path.join(HERE, 'fixtures/tiny.qdb'), 'TINY');
 });
-after(async () => {
-  await chromium?.close();
-  await server?.close();
+after(() => {
   fs.rmSync(tiny, { recursive: true, force: true });
 });
 
@@ -45,7 +40,7 @@ async function sameAsTerminal(page, script, folder) {
 const PLAY_TINY = 'type TINY\npress Enter\ncheck\ntype  \ncheck\ntype n\npress Enter\ncheck\n';
 
 test('a second adventure, chosen as NAME.DAT and NAME.REF, plays as in the terminal and stays after a reload', async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await openPage(shared.chromium.browser, shared.server.url);
   await chooseFiles(page, 'adventure-files', [path.join(tiny, 'TINY.DAT'), path.join(tiny, 'TINY.REF')]);
   await opened(page, 'Opened TINY: type TINY');
   const screens = await sameAsTerminal(page, PLAY_TINY, tiny);
@@ -58,7 +53,7 @@ test('a second adventure, chosen as NAME.DAT and NAME.REF, plays as in the termi
 });
 
 test('files dropped onto the page open like chosen ones, whatever the case of the extension', async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await openPage(shared.chromium.browser, shared.server.url);
   const lower = folderWith({ 'keep.dat': fs.readFileSync(path.join(tiny, 'TINY.DAT')),
     'keep.ref': fs.readFileSync(path.join(tiny, 'TINY.REF')) });
   // A drop carries its files in a DataTransfer, as a file manager's would.
@@ -89,7 +84,7 @@ test('a damaged or half-chosen pair reaches the terminal edition\'s error trap a
   ];
   for (const [name, files, base, shown] of cases) {
     await t.test(name, async () => {
-      const page = await openPage(chromium.browser, server.url);
+      const page = await openPage(shared.chromium.browser, shared.server.url);
       const folder = folderWith(files);
       await chooseFiles(page, 'adventure-files', Object.keys(files).map((file) => path.join(folder, file)));
       await opened(page, `Opened ${base}`);

@@ -2,25 +2,16 @@
 // events in the page, against the terminal edition's memory terminal: the
 // rows, the cursor (the editing position) and the bells after every key.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { DEMO_DIR, launch, openPage, playInPage, playNatively, rows, serve, waitIdle } from './support.mjs';
+import { test } from 'node:test';
+import { DEMO_DIR, openPage, playInPage, playNatively, rows, sharedBrowser, waitIdle } from './support.mjs';
 
-let server;
-let chromium;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 const START = 'type DEMO\npress Enter\ntype  \ncheck\n';
 const steps = (...lines) => lines.map((line) => `${line}\ncheck\n`).join('');
 
 async function sameAsTerminal(script) {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await openPage(shared.chromium.browser, shared.server.url);
   const shown = await playInPage(page, script);
   const expected = playNatively(script, DEMO_DIR);
   assert.equal(shown.length, expected.length);
@@ -63,7 +54,7 @@ test('Break ends the run with the fatal report\'s prompt, by Ctrl+C and by Ctrl+
 });
 
 test('Ctrl+C copies selected text instead of breaking', async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await openPage(shared.chromium.browser, shared.server.url);
   await page.evaluate(() => {
     const range = document.createRange();
     range.selectNodeContents(document.querySelector('#screen .row'));
@@ -81,7 +72,7 @@ test('Ctrl+C copies selected text instead of breaking', async () => {
 });
 
 test('the game\'s keys are kept from the browser while the game has the focus', async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await openPage(shared.chromium.browser, shared.server.url);
   await page.evaluate(() => {
     window.prevented = [];
     document.addEventListener('keydown', (event) => window.prevented.push(`${event.key}:${event.defaultPrevented}`));

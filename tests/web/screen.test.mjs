@@ -1,19 +1,10 @@
 // What fits decides the screen's width, as in the terminal: 80 columns where
 // they are readable, 40 on a phone; a tap on the screen opens the keyboard.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { DEMO_DIR, DESKTOP, PHONE, launch, openPage, playInPage, playNatively, scriptOfLines, serve } from './support.mjs';
+import { test } from 'node:test';
+import { DEMO_DIR, DESKTOP, PHONE, openPage, playInPage, playNatively, scriptOfLines, sharedBrowser } from './support.mjs';
 
-let server;
-let chromium;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 const script = 'check\n' + scriptOfLines(['DEMO', ' ', 'n', 'w', 'take hook', 'i']);
 
@@ -21,7 +12,7 @@ test('the window\'s width chooses 80 or 40 columns, with the terminal edition\'s
   const widths = [[DESKTOP, 80], [{ width: 700, height: 800 }, 80], [{ width: 560, height: 800 }, 40], [PHONE, 40]];
   for (const [viewport, columns] of widths) {
     await t.test(`${viewport.width} pixels wide: ${columns} columns`, async () => {
-      const page = await openPage(chromium.browser, server.url, viewport);
+      const page = await openPage(shared.chromium.browser, shared.server.url, viewport);
       const shown = await playInPage(page, script);
       const expected = playNatively(script, DEMO_DIR, columns);
       shown.forEach((screen, i) => assert.deepEqual(screen, expected[i], `at check ${i + 1}`));
@@ -41,7 +32,7 @@ test('the window\'s width chooses 80 or 40 columns, with the terminal edition\'s
 });
 
 test('on a phone a tap on the screen gives the game the focus, which opens the on-screen keyboard', async () => {
-  const page = await openPage(chromium.browser, server.url, PHONE);
+  const page = await openPage(shared.chromium.browser, shared.server.url, PHONE);
   await page.evaluate(() => document.activeElement.blur());
   await page.tap('#screen');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');

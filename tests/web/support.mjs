@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const WEB_DIR = process.env.QUORVAN_WEB_DIR;
@@ -79,6 +80,21 @@ export async function launch() {
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// One server and one browser for the tests of a file: registers the hooks
+// that start and stop them; their fields are set once the tests run.
+export function sharedBrowser() {
+  const shared = { server: null, chromium: null };
+  before(async () => {
+    shared.server = await serve();
+    shared.chromium = await launch();
+  });
+  after(async () => {
+    await shared.chromium?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }
 
 export async function openPage(browser, url, viewport = DESKTOP) {

@@ -4,25 +4,17 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { DEMO_DIR, HERE, launch, openPage, playInPage, playNatively, rows, scriptOfLines, serve, waitIdle } from './support.mjs';
+import { test } from 'node:test';
+import { DEMO_DIR, HERE, openPage, playInPage, playNatively, rows, scriptOfLines, sharedBrowser, waitIdle }
+  from './support.mjs';
 
-let server;
-let chromium;
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 const walkthrough = fs.readFileSync(path.join(HERE, '../../examples/demo-walkthrough.txt'), 'utf8')
   .replace(/\n$/, '').split('\n');
 
 test('the demo walkthrough gives the terminal edition\'s rows after every line, to game over', async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await openPage(shared.chromium.browser, shared.server.url);
   const script = 'check\n' + scriptOfLines(walkthrough);
   const expected = playNatively(script, DEMO_DIR);
   const shown = await playInPage(page, script);
@@ -47,7 +39,7 @@ test('the demo walkthrough gives the terminal edition\'s rows after every line, 
 });
 
 test('the live region receives the running text line by line, as the plain stream writes it', async () => {
-  const page = await openPage(chromium.browser, server.url);
+  const page = await openPage(shared.chromium.browser, shared.server.url);
   await playInPage(page, scriptOfLines(walkthrough.slice(0, 4)));
   const log = await page.$$eval('#transcript > div', (lines) => lines.map((line) => line.textContent));
   const stream = fs.readFileSync(path.join(HERE, '../../examples/demo-walkthrough.transcript'), 'utf8').split('\n');
