@@ -11,11 +11,11 @@ namespace {
 namespace loc = databaseLocation;
 
 // Byte `position` (1-based) of an entry, or failure 5 when the entry lacks it.
-std::uint8_t entryByte(const Bytes& entry, int position, std::int32_t where) {
-    if (position < 1 || static_cast<std::size_t>(position) > entry.size()) {
+std::uint8_t entryByte(const Bytes& entry, std::size_t position, std::int32_t where) {
+    if (position < 1 || position > entry.size()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
     }
-    return byteAt(entry, static_cast<std::size_t>(position - 1));
+    return byteAt(entry, position - 1);
 }
 
 // Bytes first..last (1-based) of an entry, as far as the entry holds them.
@@ -42,7 +42,6 @@ Int16 pointerAt(const std::vector<Int16>& pointers, std::int64_t position, std::
 }
 
 constexpr int FLAG_COUNT = 256;
-constexpr std::size_t VISITED_LENGTH = 255;
 
 }  // namespace
 
@@ -57,33 +56,33 @@ void World::setLocation(int n, std::uint8_t value) {
 }
 
 std::uint8_t World::home(int n) const {
-    return entryByte(tableEntry(objects, n, loc::WORLD_HOME), 2, loc::WORLD_HOME);
+    return entryByte(tableEntry(objects, n, loc::WORLD_HOME), OBJECT_HOME, loc::WORLD_HOME);
 }
 
 std::uint8_t World::weight(int n) const {
-    return entryByte(tableEntry(objects, n, loc::WORLD_WEIGHT), 3, loc::WORLD_WEIGHT);
+    return entryByte(tableEntry(objects, n, loc::WORLD_WEIGHT), OBJECT_WEIGHT, loc::WORLD_WEIGHT);
 }
 
 std::uint8_t World::points(int n) const {
-    return entryByte(tableEntry(objects, n, loc::WORLD_POINTS), 4, loc::WORLD_POINTS);
+    return entryByte(tableEntry(objects, n, loc::WORLD_POINTS), OBJECT_POINTS, loc::WORLD_POINTS);
 }
 
 std::string_view World::name(int n) const {
-    return entryField(tableEntry(objects, n, loc::WORLD_NAME), 5, 30);
+    return entryField(tableEntry(objects, n, loc::WORLD_NAME), OBJECT_NAME_FIRST, OBJECT_NAME_LAST);
 }
 
 std::uint8_t World::exit(int r, int d) const {
     const Bytes& entry = tableEntry(rooms, r, loc::WORLD_EXIT);
-    if (d < 1 || d > 6) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_EXIT);
-    return entryByte(entry, d, loc::WORLD_EXIT);
+    if (d < 1 || d > EXIT_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_EXIT);
+    return entryByte(entry, static_cast<std::size_t>(d), loc::WORLD_EXIT);
 }
 
 std::string_view World::headingName(int r) const {
-    return entryField(tableEntry(rooms, r, loc::WORLD_HEADING_NAME), 7, 31);
+    return entryField(tableEntry(rooms, r, loc::WORLD_HEADING_NAME), ROOM_NAME_FIRST, ROOM_HEADING_LAST);
 }
 
 std::string_view World::statusName(int r) const {
-    return entryField(tableEntry(rooms, r, loc::WORLD_STATUS_NAME), 7, 32);
+    return entryField(tableEntry(rooms, r, loc::WORLD_STATUS_NAME), ROOM_NAME_FIRST, ROOM_STATUS_LAST);
 }
 
 // Each block's accessor keeps to its own block: a position outside it would

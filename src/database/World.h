@@ -10,25 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "database/FileFormat.h"
 #include "database/TextFile.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
 
 namespace quorvan {
 
-inline constexpr std::uint8_t CARRIED = 255;
-inline constexpr std::uint8_t END_MARK = 255;
+// One character "Y" or "N" for each room position 1 to MAX_ENTRIES.
+inline constexpr std::size_t VISITED_LENGTH = MAX_ENTRIES;
 
-// Eight chunks of 255 bytes, each 25 word slots of 10 bytes and 5 filler blanks.
+// CHUNK_COUNT chunks of CHUNK_SIZE bytes: word slots, then filler blanks.
 struct WordTable {
-    std::array<Bytes, 8> chunks;  // each exactly 255 bytes once loaded
+    std::array<Bytes, CHUNK_COUNT> chunks;  // each exactly CHUNK_SIZE bytes once loaded
 };
 
 struct Vocabulary {
     WordTable verbTable;
     WordTable nounTable;
-    Bytes verbMap;  // 255 bytes; byte n belongs to word n
-    Bytes nounMap;  // 255 bytes
+    Bytes verbMap;  // MAP_SIZE bytes; byte n belongs to word n
+    Bytes nounMap;
 };
 
 class World {

@@ -9,8 +9,6 @@ namespace quorvan {
 namespace {
 
 constexpr std::string_view DIRECTION_LETTERS = "NSEWUDnsewud";
-constexpr int DIRECTIONS = 6;
-constexpr int MAX_SCANNED_OBJECTS = 255;
 
 // The exit a command names, 1..6, or 0 when it names none. A one-character
 // line is its own direction; otherwise the second word's first letter counts.
@@ -19,7 +17,7 @@ int directionOf(const ParsedCommand& command) {
     if (source.empty()) return 0;
     const std::size_t found = DIRECTION_LETTERS.find(source.front());
     if (found == std::string_view::npos) return 0;
-    return static_cast<int>(found) % DIRECTIONS + 1;
+    return static_cast<int>(found) % EXIT_COUNT + 1;
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ CommandOutcome BuiltInCommands::inventory() {
     countMove();
     console_.printText("You are carrying:", true);
     bool listed = false;
-    for (int n = 1; n <= MAX_SCANNED_OBJECTS && static_cast<std::size_t>(n) < world_.objects.size(); ++n) {
+    for (int n = 1; n <= MAX_ENTRIES && static_cast<std::size_t>(n) < world_.objects.size(); ++n) {
         if (World::isEndMark(world_.objects[static_cast<std::size_t>(n)])) break;
         if (world_.location(n) != CARRIED) continue;
         console_.printText("  ");
@@ -105,7 +103,7 @@ CommandOutcome BuiltInCommands::take() {
     }
     const std::uint8_t weight = world_.weight(object);
     world_.lastWeight = weight;
-    if (weight == 255) {
+    if (weight == FIXED_WEIGHT) {
         sayWithNoun("You are quite incapable of moving the ", ".");
         return CommandOutcome::TURN;
     }

@@ -10,14 +10,13 @@ namespace {
 constexpr Int16 TAKE_VERB = 1;
 constexpr Int16 DROP_VERB = 2;
 constexpr Int16 GO_VERB = 3;
-constexpr std::size_t MAX_PROGRAM_LENGTH = 8 * 32;  // eight records
 
 }  // namespace
 
 CommandDispatcher::CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns,
                                      TurnCycle& turnCycle)
     : world_(world), console_(console), builtIns_(builtIns), turnCycle_(turnCycle) {
-    program_.reserve(MAX_PROGRAM_LENGTH);
+    program_.reserve(MAX_TEXT_LENGTH);
 }
 
 CommandOutcome CommandDispatcher::oneLetterCommand(char letter) {
@@ -51,8 +50,7 @@ CommandOutcome CommandDispatcher::dispatch(ParsedCommand& command) {
 
 const TokenProgram& CommandDispatcher::fetchProgram(Int16 pointer) {
     world_.fetchText(pointer, program_);
-    const std::size_t zero = program_.find('\0');
-    program_.resize(zero == TokenProgram::npos ? 0 : zero + 1);
+    cutProgram(program_);
     return program_;
 }
 

@@ -28,8 +28,6 @@ public:
     // buffer until the next fetch.
     const TokenProgram& fetchProgram(Int16 pointer);
 
-    static bool holdsProgram(Int16 pointer) { return pointer / 8 > 0; }
-
 private:
     const World& world_;
     Console& console_;

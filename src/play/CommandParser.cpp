@@ -82,9 +82,9 @@ void CommandParser::splitWords() {
     if (!restOfLine().empty()) keepWord(command_.thirdWord, nextWord());
 }
 
-// A verbMap byte above 32 names the verb this word stands for.
+// A verbMap byte above the map offset names the verb this word stands for.
 void CommandParser::applySynonym() {
-    const int synonym = mapByte(world_.vocabulary.verbMap, command_.verbNumber) - BLANK;
+    const int synonym = mappedNumber(mapByte(world_.vocabulary.verbMap, command_.verbNumber));
     if (synonym > 0) command_.verbNumber = static_cast<Int16>(synonym);
 }
 
@@ -104,10 +104,9 @@ void CommandParser::lookUpNouns() {
     if (command_.thirdNounNumber > 0) command_.secondObject = objectOfNoun(command_.thirdNounNumber);
 }
 
-// A map byte below 32 would be a negative object: it counts as no object.
+// A map byte below the offset would be a negative object: it counts as no object.
 Int16 CommandParser::objectOfNoun(Int16 noun) const {
-    const std::uint8_t code = mapByte(world_.vocabulary.nounMap, noun);
-    return code > BLANK ? static_cast<Int16>(code - BLANK) : Int16{0};
+    return static_cast<Int16>(mappedNumber(mapByte(world_.vocabulary.nounMap, noun)));
 }
 
 std::string_view CommandParser::nextWord() {
@@ -139,7 +138,7 @@ std::string_view CommandParser::nextWord() {
 // same first place, without a stop at every blank of the chunk.
 Int16 CommandParser::lookUpWord(const WordTable& table, std::string_view word) {
     if (word.empty() || word == NO_WORD) return 0;
-    std::array<char, 255 + 1> key{};  // a key longer than a chunk is in none
+    std::array<char, CHUNK_SIZE + 1> key{};  // a key longer than a chunk is in none
     if (word.size() + 1 > key.size()) return 0;
     std::copy(word.begin(), word.end(), key.begin());
     key[word.size()] = BLANK;
@@ -148,7 +147,7 @@ Int16 CommandParser::lookUpWord(const WordTable& table, std::string_view word) {
         const std::string_view bytes(table.chunks[chunk]);
         for (std::size_t at = bytes.find(wanted, 1); at != std::string_view::npos; at = bytes.find(wanted, at + 1)) {
             // at is the 1-based place of the blank before the word.
-            if (bytes[at - 1] == BLANK) return wrap16(static_cast<std::int32_t>(at / 10 + 1 + 25 * chunk));
+            if (bytes[at - 1] == BLANK) return wrap16(wordNumberAt(chunk, at));
         }
     }
     return 0;

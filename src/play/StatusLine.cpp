@@ -43,7 +43,7 @@ int StatusLine::formattedLength(std::int32_t value, int width) {
 
 std::string StatusLine::exitLetters(int room) const {
     std::string letters;
-    for (int d = 1; d <= 6; ++d) {
+    for (int d = 1; d <= EXIT_COUNT; ++d) {
         if (world_.exit(room, d) != 0) letters.push_back(EXIT_LETTERS[static_cast<std::size_t>(d - 1)]);
     }
     return letters;

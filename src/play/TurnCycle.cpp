@@ -5,14 +5,10 @@
 namespace quorvan {
 namespace {
 
-constexpr std::size_t RECORD_LENGTH = 32;
-constexpr std::size_t MAX_TEXT_LENGTH = 8 * RECORD_LENGTH;
-constexpr int MAX_SCANNED_ENTRIES = 255;
-
-// Entry n of a table that ends at its end mark, after entry 255 or at the
+// Entry n of a table that ends at its end mark, after entry MAX_ENTRIES or at the
 // table's own end; nullptr past the end.
 const Bytes* scannedEntry(const std::vector<Bytes>& table, int n) {
-    if (n > MAX_SCANNED_ENTRIES || static_cast<std::size_t>(n) >= table.size()) return nullptr;
+    if (n > MAX_ENTRIES || static_cast<std::size_t>(n) >= table.size()) return nullptr;
     const Bytes& entry = table[static_cast<std::size_t>(n)];
     return World::isEndMark(entry) ? nullptr : &entry;
 }
@@ -72,13 +68,13 @@ void TurnCycle::describeRoom() {
     }
 }
 
-// Each 32-byte record is its own item, so no record is split between rows.
+// Each record is its own item, so no record is split between rows.
 void TurnCycle::listObjects() {
     for (int n = 1; scannedEntry(world_.objects, n) != nullptr; ++n) {
         if (world_.location(n) != world_.currentRoom) continue;
         world_.fetchText(world_.objectText(n), text_);
-        for (std::size_t at = 0; at < text_.size(); at += RECORD_LENGTH) {
-            console_.printText(std::string_view(text_).substr(at, RECORD_LENGTH));
+        for (std::size_t at = 0; at < text_.size(); at += RECORD_SIZE) {
+            console_.printText(std::string_view(text_).substr(at, RECORD_SIZE));
         }
         console_.printText("", true);
     }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::uint8_t NEGATION_MARK = 0x80;
 constexpr std::uint8_t TOKEN_BITS = 0x7F;
-constexpr std::size_t MAX_TEXT_LENGTH = 8 * 32;  // eight records
 
 }  // namespace
 
