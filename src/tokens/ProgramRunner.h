@@ -15,6 +15,7 @@
 #include "support/Bytes.h"
 #include "support/Int16.h"
 #include "tokens/RandomGenerator.h"
+#include "tokens/TokenTable.h"
 
 namespace quorvan {
 
@@ -39,7 +40,7 @@ private:
     // the run (token 56 with a true clause).
     enum class Step { NEXT, FOLD, END };
     using Handler = Step (ProgramRunner::*)();
-    static const std::array<Handler, 128>& dispatchTable();
+    static const std::array<Handler, TOKEN_NUMBERS>& dispatchTable();
 
     World& world_;
     Console& console_;
@@ -161,7 +162,7 @@ inline std::uint8_t ProgramRunner::nextArgument() {
 }
 
 inline Int16 ProgramRunner::signedValue(std::uint8_t byte) noexcept {
-    return byte < 128 ? static_cast<Int16>(byte) : static_cast<Int16>(128 - byte);
+    return static_cast<Int16>(signedValueOf(byte));
 }
 
 inline void ProgramRunner::resultFold() noexcept {
