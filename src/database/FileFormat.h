@@ -36,6 +36,7 @@ inline constexpr int FILLER_NUMBER = END_OF_TEXT;
 // real ones.
 inline constexpr int MAX_ENTRIES = 255;
 inline constexpr int MAX_REAL_ENTRIES = MAX_ENTRIES - 1;
+inline constexpr int MAX_MESSAGES = 255;  // the header holds the count in one byte
 
 // --- Object records --------------------------------------------------------------
 // Fields by 1-based byte position; a record loses its trailing blanks when
@@ -72,6 +73,7 @@ inline constexpr std::size_t MAP_SIZE = 255;
 // A map byte is a number plus this offset; the offset itself (a blank) means
 // none: no object for a noun, the word's own number for a verb.
 inline constexpr int MAP_OFFSET = 32;
+inline constexpr int MAX_MAPPED_NUMBER = 0xFF - MAP_OFFSET;  // the highest a map byte can name
 
 // The word number of the slot at 0-based byte `at` of 0-based chunk `chunk`.
 constexpr int wordNumberAt(std::size_t chunk, std::size_t at) noexcept {
