@@ -20,7 +20,7 @@
 #include "database/Loader.h"
 #include "database/TextFile.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "tokens/ProgramRunner.h"
 #include "support/ProgramEnd.h"

@@ -17,7 +17,7 @@
 
 #include "FuzzSupport.h"
 #include "console/Console.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"

@@ -8,7 +8,7 @@
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "tokens/ProgramRunner.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "play/TurnCycle.h"
+#include "play/CommandParser.h"
 
 namespace quorvan {
 namespace {
@@ -13,9 +13,8 @@ constexpr Int16 GO_VERB = 3;
 
 }  // namespace
 
-CommandDispatcher::CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns,
-                                     TurnCycle& turnCycle)
-    : world_(world), console_(console), builtIns_(builtIns), turnCycle_(turnCycle) {
+CommandDispatcher::CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns)
+    : world_(world), console_(console), builtIns_(builtIns) {
     program_.reserve(MAX_TEXT_LENGTH);
 }
 
@@ -29,23 +28,21 @@ CommandOutcome CommandDispatcher::oneLetterCommand(char letter) {
     return CommandOutcome::NO_TURN;
 }
 
-CommandOutcome CommandDispatcher::dispatch(ParsedCommand& command) {
+Dispatch CommandDispatcher::dispatch(ParsedCommand& command) {
     for (;;) {
         const Int16 entry = world_.actionEntry(command.verbNumber, command.nounNumber);
-        if (holdsProgram(entry)) return turnCycle_.runActionProgram(fetchProgram(entry));
+        if (holdsProgram(entry)) return {&fetchProgram(entry)};
         if (command.nounNumber <= 1) break;
         command.nounNumber = 1;
     }
     switch (command.verbNumber) {
-        case TAKE_VERB: return builtIns_.take();
-        case DROP_VERB: return builtIns_.drop();
-        case GO_VERB: return builtIns_.go();
+        case TAKE_VERB: return {nullptr, builtIns_.take()};
+        case DROP_VERB: return {nullptr, builtIns_.drop()};
+        case GO_VERB: return {nullptr, builtIns_.go()};
         default: break;
     }
-    console_.printText("I don't know how to ");
-    console_.printText(command.commandLine);
-    console_.printText(".", true);
-    return CommandOutcome::NO_TURN;
+    CommandParser::sayUnknown(console_, command.commandLine);
+    return {nullptr, CommandOutcome::NO_TURN};
 }
 
 const TokenProgram& CommandDispatcher::fetchProgram(Int16 pointer) {

@@ -38,6 +38,12 @@ void keepWord(std::string& field, std::string_view word) {
 CommandParser::CommandParser(const World& world, Console& console, ParsedCommand& command)
     : world_(world), console_(console), command_(command) {}
 
+void CommandParser::sayUnknown(Console& console, std::string_view what) {
+    console.printText("I don't know how to ");
+    console.printText(what);
+    console.printText(".", true);
+}
+
 std::string CommandParser::upperCase(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), upper);
@@ -63,9 +69,7 @@ ParseResult CommandParser::parse(const std::string& line) {
     command_.verbTyped = nextWord();
     command_.verbNumber = lookUpWord(world_.vocabulary.verbTable, command_.verbWord);
     if (command_.verbNumber == 0) {
-        console_.printText("I don't know how to ");
-        console_.printText(command_.verbTyped);
-        console_.printText(".", true);
+        sayUnknown(console_, command_.verbTyped);
         return ParseResult::NO_VERB;
     }
     applySynonym();

@@ -22,7 +22,7 @@ TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, Pro
       runner_(runner),
       parser_(world, console, command),
       builtIns_(world, console, command),
-      dispatcher_(world, console, builtIns_, *this),
+      dispatcher_(world, console, builtIns_),
       statusLine_(world, console) {
     text_.reserve(MAX_TEXT_LENGTH);
 }
@@ -43,7 +43,8 @@ CommandOutcome TurnCycle::commandStep() {
         case ParseResult::NO_VERB: return CommandOutcome::NO_TURN;
         case ParseResult::PARSED: break;
     }
-    return dispatcher_.dispatch(command_);
+    const Dispatch answer = dispatcher_.dispatch(command_);
+    return answer.program != nullptr ? runActionProgram(*answer.program) : answer.outcome;
 }
 
 // Only the last step changes lastDescribedRoom, so a dark room keeps its

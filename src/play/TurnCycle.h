@@ -10,7 +10,7 @@
 #include "play/CommandDispatcher.h"
 #include "play/CommandOutcome.h"
 #include "play/CommandParser.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "play/StatusLine.h"
 #include "tokens/ProgramRunner.h"
 

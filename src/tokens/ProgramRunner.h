@@ -11,7 +11,7 @@
 
 #include "console/Console.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
 #include "tokens/RandomGenerator.h"

@@ -125,7 +125,7 @@ TEST(CommandDispatcher, EntriesWithoutAProgram) {
 TEST(CommandDispatcher, FetchProgramCutsAfterTheFirstZeroByte) {
     PlayGame game;
     BuiltInCommands builtIns(game.world, game.console, game.command);
-    CommandDispatcher dispatcher(game.world, game.console, builtIns, game.turnCycle);
+    CommandDispatcher dispatcher(game.world, game.console, builtIns);
     const Int16 examineLamp = game.world.actionEntry(4, 2);
     EXPECT_EQ(dispatcher.fetchProgram(examineLamp), std::string("\x2e\x05\x00", 3));
     // Texts of blanks hold no zero byte: the empty program.

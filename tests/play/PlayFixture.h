@@ -9,7 +9,7 @@
 #include "console/Console.h"
 #include "console/MemoryTerminal.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/DatabaseFixture.h"
 #include "tokens/ProgramRunner.h"

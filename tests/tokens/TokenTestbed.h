@@ -15,7 +15,7 @@
 #include "console/Console.h"
 #include "console/MemoryTerminal.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace quorvan::testing {
