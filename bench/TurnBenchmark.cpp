@@ -180,7 +180,7 @@ void BM_Load(benchmark::State& state) {
             DataFile dataFile = DataFile::open(dir / "MAX.DAT");
             world.textFile = TextFile::open(dir / "MAX.REF");
             Loader(world, console, dataFile, console.width()).load();
-            benchmark::DoNotOptimize(world.textPointers.data());
+            benchmark::DoNotOptimize(world.textPointers().data());
         }
     });
 }

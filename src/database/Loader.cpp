@@ -18,47 +18,22 @@ namespace {
 
 namespace loc = databaseLocation;
 
-void takeHeader(World& world, const DatabaseHeader& header) {
-    world.header = header;
-    world.nounsPerVerb = header.nounsPerVerb;
-    world.objectEnd = header.objectEnd;
-    world.roomEnd = header.roomEnd;
-    world.messageCount = header.messageCount;
-    world.autoActionEnd = header.autoActionEnd;
-    world.actionEntryCount = header.actionEntryCount;
-}
-
-// Every table is sized from the header; the bases fit 16 bits since each of
-// the three counts is at most 255.
-void makeTables(World& world) {
-    if (world.actionEntryCount < 0) {
+// Every table is sized from the header.
+void makeTables(World& world, const DatabaseHeader& header) {
+    if (header.actionEntryCount < 0) {
         // A count with its top bit set cannot size the action table.
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::LOADER_SIZES);
     }
-    world.objects.assign(static_cast<std::size_t>(world.objectEnd) + 1, Bytes{});
-    world.rooms.assign(static_cast<std::size_t>(world.roomEnd) + 1, Bytes{});
-    world.autoActions.assign(static_cast<std::size_t>(world.autoActionEnd) + 2, Bytes{});
-    const PointerBlocks blocks = pointerBlocksOf(world.header);
-    world.roomTextBase = static_cast<Int16>(blocks.roomTextBase);
-    world.messageTextBase = static_cast<Int16>(blocks.messageTextBase);
-    world.actionTableBase = static_cast<Int16>(blocks.actionTableBase);
-    world.textPointers.assign(static_cast<std::size_t>(blocks.count) + 2, 0);
-}
-
-// Entries past the table's size are read (to find the end mark) but not kept.
-void store(std::vector<Bytes>& table, int position, Bytes entry) {
-    if (static_cast<std::size_t>(position) < table.size()) {
-        table[static_cast<std::size_t>(position)] = std::move(entry);
-    }
+    world.sizeTables(header);
 }
 
 // The weight of every object that starts carried, over the real objects that
 // were kept in the table.
 Int16 startingLoad(const World& world, int foundEnd) {
-    const int last = std::min(foundEnd - 1, static_cast<int>(world.objects.size()) - 1);
+    const std::span<const Bytes> entries = world.objectEntries();
+    const int last = std::min(foundEnd - 1, static_cast<int>(entries.size()) - 1);
     if (last < 1) return 0;
-    const StartingLoad result =
-        startingLoadOf(std::span<const Bytes>(world.objects).subspan(1, static_cast<std::size_t>(last)));
+    const StartingLoad result = startingLoadOf(entries.subspan(1, static_cast<std::size_t>(last)));
     if (result.shortEntry != 0) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::LOADER_STARTING_LOAD);
     return result.load;
 }
@@ -74,8 +49,7 @@ void checkCount(Console& console, DataFile& dataFile, std::string_view message, 
 }
 
 void readPointerBlock(World& world, DataFile& dataFile, int base, int count) {
-    dataFile.readNumberItems(std::span<Int16>(world.textPointers)
-                                 .subspan(static_cast<std::size_t>(base) + 1, static_cast<std::size_t>(count)));
+    dataFile.readNumberItems(world.textPointers().subspan(static_cast<std::size_t>(base) + 1, static_cast<std::size_t>(count)));
 }
 
 // What the loader does with each section as it is read: the introduction is
@@ -101,39 +75,41 @@ public:
     }
 
     void map(Section section, Bytes&& bytes) {
-        (section == Section::VERB_MAP ? world_.vocabulary.verbMap : world_.vocabulary.nounMap) = std::move(bytes);
+        Vocabulary& vocabulary = world_.vocabulary();
+        (section == Section::VERB_MAP ? vocabulary.verbMap : vocabulary.nounMap) = std::move(bytes);
     }
 
-    void object(int i, Bytes&& record) { store(world_.objects, i, withoutTrailingBlanks(std::move(record))); }
+    void object(int i, Bytes&& record) { world_.storeObject(i, withoutTrailingBlanks(std::move(record))); }
 
     void objectsEnd(int found) {
         world_.load = startingLoad(world_, found);
-        checkCount(console_, dataFile_, "ERROR - Object number mismatch", found, world_.objectEnd);
+        checkCount(console_, dataFile_, "ERROR - Object number mismatch", found, world_.objectEnd());
     }
 
     void startRoom(std::uint8_t room) { world_.currentRoom = room; }
-    void room(int i, Bytes&& record) { store(world_.rooms, i, std::move(record)); }
+    void room(int i, Bytes&& record) { world_.storeRoom(i, std::move(record)); }
 
     void roomsEnd(int found) {
-        checkCount(console_, dataFile_, "ERROR - Room number mismatch", found, world_.roomEnd);
+        checkCount(console_, dataFile_, "ERROR - Room number mismatch", found, world_.roomEnd());
     }
 
-    void autoAction(int i, Bytes&& action) { store(world_.autoActions, i, std::move(action)); }
+    void autoAction(int i, Bytes&& action) { world_.storeAutoAction(i, std::move(action)); }
 
     void autoActionsEnd(int found) {
-        checkCount(console_, dataFile_, "ERROR - Auto Action number mismatch", found, world_.autoActionEnd);
+        checkCount(console_, dataFile_, "ERROR - Auto Action number mismatch", found, world_.autoActionEnd());
     }
 
     void textPointers(DataFile& in) {
-        readPointerBlock(world_, in, 0, world_.objectEnd);
-        readPointerBlock(world_, in, world_.roomTextBase, world_.roomEnd);
-        readPointerBlock(world_, in, world_.messageTextBase, world_.messageCount);
-        readPointerBlock(world_, in, world_.actionTableBase, world_.actionEntryCount);
+        readPointerBlock(world_, in, 0, world_.objectEnd());
+        readPointerBlock(world_, in, world_.roomTextBase(), world_.roomEnd());
+        readPointerBlock(world_, in, world_.messageTextBase(), world_.messageCount());
+        readPointerBlock(world_, in, world_.actionTableBase(), world_.actionEntryCount());
     }
 
 private:
     WordTable& vocabularyTable(Section section) {
-        return section == Section::VERB_TABLE ? world_.vocabulary.verbTable : world_.vocabulary.nounTable;
+        Vocabulary& vocabulary = world_.vocabulary();
+        return section == Section::VERB_TABLE ? vocabulary.verbTable : vocabulary.nounTable;
     }
 
     World& world_;
@@ -141,18 +117,6 @@ private:
     DataFile& dataFile_;
     int screenWidth_;
 };
-
-void setPlayState(World& world) {
-    world.visited.assign(VISITED_LENGTH, 'N');
-    world.health = 100;
-    world.lightOn = TRUE_VALUE;
-    world.lastDescribedRoom = 0;
-    world.score = 0;
-    world.counters.fill(0);
-    world.flagWords.fill(0);
-    world.lastWeight = 0;
-    world.spareSaveValue = 0;
-}
 
 void awaitSpaceBar(Console& console) {
     console.locate(25, 5);
@@ -170,12 +134,11 @@ Loader::Loader(World& world, Console& console, DataFile& dataFile, int screenWid
 
 void Loader::load() {
     world_.dataFileIdentity = dataFile_.identity();
-    takeHeader(world_, world_.textFile.header());
-    makeTables(world_);
+    makeTables(world_, world_.textFile.header());
     LoadingSink sink(world_, console_, dataFile_, screenWidth_);
     readSections(dataFile_, sink);
     dataFile_.close();
-    setPlayState(world_);
+    world_.resetPlayState();
     awaitSpaceBar(console_);
 }
 

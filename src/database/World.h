@@ -6,6 +6,8 @@
 
 #include <array>
 #include <optional>
+#include <ranges>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,27 +34,55 @@ struct Vocabulary {
     Bytes nounMap;
 };
 
+// The positions 1, 2, ... of a table's real entries: they stop before the
+// first end mark, after MAX_ENTRIES entries or at the table's end.
+using EntryPositions = std::ranges::iota_view<int, int>;
+
+inline constexpr std::size_t MOVE_COUNTER = 0;
+
 class World {
 public:
     World();
 
-    // --- Tables (filled by the loader) -----------------------------------
-    std::vector<Bytes> objects;      // entries 0..objectEnd; 0 empty, objectEnd the end mark
-    std::vector<Bytes> rooms;        // entries 0..roomEnd
-    std::vector<Bytes> autoActions;  // entries 0..autoActionEnd
-    Vocabulary vocabulary;
-    std::vector<Int16> textPointers;  // positions 0..actionTableBase + actionEntryCount
+    // --- Filling (the loader; test fixtures) -------------------------------
+    // Sizes every table from the header, all entries empty and all pointers
+    // 0, and computes the pointer blocks' bases.
+    void sizeTables(const DatabaseHeader& header);
+    // Entry i of a table; an entry beyond the table's size is not kept.
+    void storeObject(int i, Bytes entry) { store(objects_, i, std::move(entry)); }
+    void storeRoom(int i, Bytes entry) { store(rooms_, i, std::move(entry)); }
+    void storeAutoAction(int i, Bytes entry) { store(autoActions_, i, std::move(entry)); }
+    Vocabulary& vocabulary() noexcept { return vocabulary_; }
+    std::span<Int16> textPointers() noexcept { return textPointers_; }
+    // The play state every game starts with; the start room and the load are
+    // the loader's.
+    void resetPlayState();
 
-    DatabaseHeader header;
-    Int16 nounsPerVerb = 0;
-    Int16 objectEnd = 0;
-    Int16 roomEnd = 0;
-    Int16 messageCount = 0;
-    Int16 autoActionEnd = 0;
-    Int16 actionEntryCount = 0;
-    Int16 roomTextBase = 0;
-    Int16 messageTextBase = 0;
-    Int16 actionTableBase = 0;
+    // --- Header values and pointer bases -------------------------------------
+    Int16 nounsPerVerb() const noexcept { return header_.nounsPerVerb; }
+    Int16 objectEnd() const noexcept { return header_.objectEnd; }
+    Int16 roomEnd() const noexcept { return header_.roomEnd; }
+    Int16 messageCount() const noexcept { return header_.messageCount; }
+    Int16 autoActionEnd() const noexcept { return header_.autoActionEnd; }
+    Int16 actionEntryCount() const noexcept { return header_.actionEntryCount; }
+    Int16 roomTextBase() const noexcept { return static_cast<Int16>(blocks_.roomTextBase); }
+    Int16 messageTextBase() const noexcept { return static_cast<Int16>(blocks_.messageTextBase); }
+    Int16 actionTableBase() const noexcept { return static_cast<Int16>(blocks_.actionTableBase); }
+
+    // --- Tables, read --------------------------------------------------------
+    const Vocabulary& vocabulary() const noexcept { return vocabulary_; }
+    std::span<const Int16> textPointers() const noexcept { return textPointers_; }
+    // Whole entries; a position outside the table is failure 5.
+    const Bytes& objectEntry(int n) const;
+    const Bytes& roomEntry(int r) const;
+    const Bytes& autoAction(int k) const;
+    // Whole tables: entries 0..objectEnd, 0..roomEnd and 0..autoActionEnd + 1
+    // once sized.
+    std::span<const Bytes> objectEntries() const noexcept { return objects_; }
+    std::span<const Bytes> roomEntries() const noexcept { return rooms_; }
+    std::span<const Bytes> autoActionEntries() const noexcept { return autoActions_; }
+    EntryPositions realObjects() const noexcept { return realEntries(objects_); }
+    EntryPositions realAutoActions() const noexcept { return realEntries(autoActions_); }
 
     TextFile textFile;  // open for the whole run
     // The data file, closed after loading; a save must never replace it.
@@ -60,16 +90,19 @@ public:
 
     // --- Play state --------------------------------------------------------
     Int16 currentRoom = 0;
-    Int16 lastDescribedRoom = 0;
-    std::string visited;  // 255 characters "Y" or "N"; character r is room r
-    Int16 lightOn = TRUE_VALUE;
-    Int16 health = 100;
+    Int16 lastDescribedRoom;
+    std::string visited;  // VISITED_LENGTH characters "Y" or "N"; character r is room r
+    Int16 lightOn;
+    Int16 health;
     Int16 load = 0;
-    Int16 score = 0;
-    std::array<Int16, 256> counters{};  // counter 0 is the move counter
-    std::array<Int16, 33> flagWords{};
-    Int16 lastWeight = 0;
-    Int16 spareSaveValue = 0;
+    Int16 score;
+    std::array<Int16, 256> counters;  // counter MOVE_COUNTER is the move counter
+    std::array<Int16, 33> flagWords;
+    Int16 lastWeight;
+    Int16 spareSaveValue;
+
+    Int16 moveCounter() const noexcept { return counters[MOVE_COUNTER]; }
+    void countMove() noexcept { counters[MOVE_COUNTER] = add16(counters[MOVE_COUNTER], 1); }
 
     // --- Object accessors (n is an object position) ------------------------
     std::uint8_t location(int n) const;  // inline below: read for every object of every scan
@@ -77,12 +110,12 @@ public:
     std::uint8_t home(int n) const;
     std::uint8_t weight(int n) const;
     std::uint8_t points(int n) const;
-    std::string_view name(int n) const;  // bytes 5..30, only those present; never fails for 1..objectEnd
+    std::string_view name(int n) const;  // the shown name bytes, only those present; never fails for 1..objectEnd
 
-    // --- Room accessors (r is a room position, d = 1..6 for N S E W U D) ----
+    // --- Room accessors (r is a room position, d = 1..EXIT_COUNT for N S E W U D) ----
     std::uint8_t exit(int r, int d) const;
-    std::string_view headingName(int r) const;  // bytes 7..31
-    std::string_view statusName(int r) const;   // bytes 7..32
+    std::string_view headingName(int r) const;
+    std::string_view statusName(int r) const;
 
     static bool isEndMark(const Bytes& entry) noexcept {
         return entry.size() == 1 && byteAt(entry, 0) == END_MARK;
@@ -99,10 +132,10 @@ public:
     void fetchText(Int16 pointer, Bytes& into) const { textFile.readText(pointer, into); }
 
     // --- Visited string -----------------------------------------------------
-    // Character r of visited: room 0 is failure 5; above 255 reads as '\0'
-    // (neither "Y" nor "N").
+    // Character r of visited: room 0 is failure 5; above VISITED_LENGTH reads
+    // as '\0' (neither "Y" nor "N").
     char visitedOf(int r) const;
-    void setVisited(int r, char mark);  // r outside 1..255 is failure 5
+    void setVisited(int r, char mark);  // r outside 1..VISITED_LENGTH is failure 5
 
     // --- Flags --------------------------------------------------------------
     bool flag(int n) const;  // bit n%8 of word n/8
@@ -110,11 +143,21 @@ public:
 
 private:
     [[noreturn]] static void locationFailure();
+    static void store(std::vector<Bytes>& table, int i, Bytes entry);
+    static EntryPositions realEntries(const std::vector<Bytes>& table) noexcept;
+
+    DatabaseHeader header_;
+    PointerBlocks blocks_;
+    std::vector<Bytes> objects_;      // entries 0..objectEnd; 0 empty, objectEnd the end mark
+    std::vector<Bytes> rooms_;        // entries 0..roomEnd
+    std::vector<Bytes> autoActions_;  // entries 0..autoActionEnd + 1
+    Vocabulary vocabulary_;
+    std::vector<Int16> textPointers_;  // positions 0..actionTableBase + actionEntryCount + 1
 };
 
 inline std::uint8_t World::location(int n) const {
-    if (n < 0 || static_cast<std::size_t>(n) >= objects.size()) locationFailure();
-    const Bytes& entry = objects[static_cast<std::size_t>(n)];
+    if (n < 0 || static_cast<std::size_t>(n) >= objects_.size()) locationFailure();
+    const Bytes& entry = objects_[static_cast<std::size_t>(n)];
     if (entry.empty()) locationFailure();
     return byteAt(entry, 0);
 }

@@ -25,7 +25,7 @@ int directionOf(const ParsedCommand& command) {
 BuiltInCommands::BuiltInCommands(World& world, Console& console, const ParsedCommand& command)
     : world_(world), console_(console), command_(command) {}
 
-void BuiltInCommands::countMove() { world_.counters[0] = add16(world_.counters[0], 1); }
+void BuiltInCommands::countMove() { world_.countMove(); }
 
 // The exit is checked before anything changes: a player moved into a room the
 // adventure lacks would fail at every later description.
@@ -33,7 +33,7 @@ CommandOutcome BuiltInCommands::go() {
     const int direction = directionOf(command_);
     if (direction == 0) return CommandOutcome::TURN;
     const std::uint8_t target = world_.exit(world_.currentRoom, direction);
-    if (target != 0 && target >= world_.roomEnd) {
+    if (target != 0 && target >= world_.roomEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, playLocation::GO_EXIT_NOT_A_ROOM);
     }
     countMove();
@@ -50,8 +50,7 @@ CommandOutcome BuiltInCommands::inventory() {
     countMove();
     console_.printText("You are carrying:", true);
     bool listed = false;
-    for (int n = 1; n <= MAX_ENTRIES && static_cast<std::size_t>(n) < world_.objects.size(); ++n) {
-        if (World::isEndMark(world_.objects[static_cast<std::size_t>(n)])) break;
+    for (const int n : world_.realObjects()) {
         if (world_.location(n) != CARRIED) continue;
         console_.printText("  ");
         console_.printText(world_.name(n), true);
@@ -72,7 +71,7 @@ CommandOutcome BuiltInCommands::look() {
 // checked before anything changes.
 int BuiltInCommands::nounObjectChecked(std::int32_t location) const {
     const int object = command_.nounObject;
-    const bool realObject = object >= 1 && object < world_.objectEnd;
+    const bool realObject = object >= 1 && object < world_.objectEnd();
     if (object != 0 && !realObject) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, location);
     return object;
 }

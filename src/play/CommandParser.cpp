@@ -67,7 +67,7 @@ ParseResult CommandParser::parse(const std::string& line) {
 
     setRestOfLine(line);
     command_.verbTyped = nextWord();
-    command_.verbNumber = lookUpWord(world_.vocabulary.verbTable, command_.verbWord);
+    command_.verbNumber = lookUpWord(world_.vocabulary().verbTable, command_.verbWord);
     if (command_.verbNumber == 0) {
         sayUnknown(console_, command_.verbTyped);
         return ParseResult::NO_VERB;
@@ -88,7 +88,7 @@ void CommandParser::splitWords() {
 
 // A verbMap byte above the map offset names the verb this word stands for.
 void CommandParser::applySynonym() {
-    const int synonym = mappedNumber(mapByte(world_.vocabulary.verbMap, command_.verbNumber));
+    const int synonym = mappedNumber(mapByte(world_.vocabulary().verbMap, command_.verbNumber));
     if (synonym > 0) command_.verbNumber = static_cast<Int16>(synonym);
 }
 
@@ -97,20 +97,20 @@ void CommandParser::applySynonym() {
 void CommandParser::lookUpNouns() {
     if (command_.nounWord == NO_WORD) return;
     command_.nounTyped = nextWord();
-    const Int16 noun = lookUpWord(world_.vocabulary.nounTable, command_.nounWord);
+    const Int16 noun = lookUpWord(world_.vocabulary().nounTable, command_.nounWord);
     if (noun != 0) command_.nounNumber = noun;
     // Also for a noun the table lacks: it stands for noun 1's object.
     command_.nounObject = objectOfNoun(command_.nounNumber);
 
     if (command_.thirdWord == NO_WORD) return;
     command_.thirdTyped = nextWord();
-    command_.thirdNounNumber = lookUpWord(world_.vocabulary.nounTable, command_.thirdWord);
+    command_.thirdNounNumber = lookUpWord(world_.vocabulary().nounTable, command_.thirdWord);
     if (command_.thirdNounNumber > 0) command_.secondObject = objectOfNoun(command_.thirdNounNumber);
 }
 
 // A map byte below the offset would be a negative object: it counts as no object.
 Int16 CommandParser::objectOfNoun(Int16 noun) const {
-    return static_cast<Int16>(mappedNumber(mapByte(world_.vocabulary.nounMap, noun)));
+    return static_cast<Int16>(mappedNumber(mapByte(world_.vocabulary().nounMap, noun)));
 }
 
 std::string_view CommandParser::nextWord() {

@@ -3,17 +3,6 @@
 #include <cstddef>
 
 namespace quorvan {
-namespace {
-
-// Entry n of a table that ends at its end mark, after entry MAX_ENTRIES or at the
-// table's own end; nullptr past the end.
-const Bytes* scannedEntry(const std::vector<Bytes>& table, int n) {
-    if (n > MAX_ENTRIES || static_cast<std::size_t>(n) >= table.size()) return nullptr;
-    const Bytes& entry = table[static_cast<std::size_t>(n)];
-    return World::isEndMark(entry) ? nullptr : &entry;
-}
-
-}  // namespace
 
 TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, ProgramRunner& runner)
     : world_(world),
@@ -71,7 +60,7 @@ void TurnCycle::describeRoom() {
 
 // Each record is its own item, so no record is split between rows.
 void TurnCycle::listObjects() {
-    for (int n = 1; scannedEntry(world_.objects, n) != nullptr; ++n) {
+    for (const int n : world_.realObjects()) {
         if (world_.location(n) != world_.currentRoom) continue;
         world_.fetchText(world_.objectText(n), text_);
         for (std::size_t at = 0; at < text_.size(); at += RECORD_SIZE) {
@@ -83,11 +72,11 @@ void TurnCycle::listObjects() {
 
 // doneFlag is left alone: auto actions print no "not possible" message.
 void TurnCycle::runAutoActions() {
-    for (int k = 1; const Bytes* action = scannedEntry(world_.autoActions, k); ++k) runner_.run(*action);
+    for (const int k : world_.realAutoActions()) runner_.run(world_.autoAction(k));
 }
 
 CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
-    world_.counters[0] = add16(world_.counters[0], 1);
+    world_.countMove();
     runner_.doneFlag = false;
     runner_.run(program);
     if (!runner_.doneFlag) console_.printText("That isn't possible under the circumstances.", true);

@@ -19,7 +19,7 @@ SavedGame captureSavedGame(const World& world) {
     game.visited = world.visited;
     game.flagWords = world.flagWords;
     game.counters = world.counters;
-    for (int n = 1; n <= world.objectEnd; ++n) game.locations.push_back(world.location(n));
+    for (int n = 1; n <= world.objectEnd(); ++n) game.locations.push_back(world.location(n));
     return game;
 }
 
@@ -66,7 +66,7 @@ void restoreSavedGame(World& world, const SavedGame& game) {
     for (std::size_t i = 0; i < game.locations.size(); ++i) {
         static_cast<void>(world.location(static_cast<int>(i + 1)));
     }
-    if (game.currentRoom < 1 || game.currentRoom >= world.roomEnd) {
+    if (game.currentRoom < 1 || game.currentRoom >= world.roomEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_ROOM);
     }
     // A double quote in the visited string would end it early in the next

@@ -55,7 +55,7 @@ auto ProgramRunner::restoreGame() -> Step {
     SavedGame game;
     {
         DataFile file = DataFile::open(path);
-        game = readSavedGame(file, world_.objectEnd);
+        game = readSavedGame(file, world_.objectEnd());
     }
     restoreSavedGame(world_, game);
     return Step::FOLD;
