@@ -54,7 +54,7 @@ void restoreSeeds() {
     world.currentRoom = 2;
     world.score = -7;
     world.lightOn = 0;
-    world.moveCounter() = 12;
+    world.counters[MOVE_COUNTER] = 12;
     world.setVisited(1, 'Y');
     world.setFlag(9, true);
     world.setLocation(1, 255);

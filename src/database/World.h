@@ -6,7 +6,6 @@
 
 #include <array>
 #include <optional>
-#include <ranges>
 #include <span>
 #include <cstdint>
 #include <string>
@@ -34,9 +33,33 @@ struct Vocabulary {
     Bytes nounMap;
 };
 
-// The positions 1, 2, ... of a table's real entries: they stop before the
-// first end mark, after MAX_ENTRIES entries or at the table's end.
-using EntryPositions = std::ranges::iota_view<int, int>;
+// The positions 1, 2, ... of a table's real entries, for a range-for: they
+// stop before the first end mark, after MAX_ENTRIES entries or at the
+// table's end.
+class EntryPositions {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(int n) noexcept : n_(n) {}
+        int operator*() const noexcept { return n_; }
+        Iterator& operator++() noexcept {
+            ++n_;
+            return *this;
+        }
+        bool operator==(const Iterator&) const noexcept = default;
+
+    private:
+        int n_;
+    };
+
+    EntryPositions(int first, int end) noexcept : first_(first), end_(end) {}
+    Iterator begin() const noexcept { return Iterator(first_); }
+    Iterator end() const noexcept { return Iterator(end_); }
+
+private:
+    int first_;
+    int end_;
+};
 
 inline constexpr std::size_t MOVE_COUNTER = 0;
 

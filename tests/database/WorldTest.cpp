@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DatabaseTestSupport.h"
+#include "support/CaseNames.h"
 
 namespace quorvan {
 namespace {
@@ -39,6 +40,9 @@ struct ByteCase {
     std::function<int(const World&)> read;
     int expected;  // FAILS for failure 5
 };
+
+// Shown by the description rather than as a dump of the case's bytes.
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.what; }
 
 class WorldBytes : public ::testing::TestWithParam<ByteCase> {};
 
@@ -75,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"exit N of the end mark", [](const World& w) { return w.exit(2, 1); }, 255},
         ByteCase{"exit S of the end mark", [](const World& w) { return w.exit(2, 2); }, FAILS},
         ByteCase{"exit of room 0", [](const World& w) { return w.exit(0, 1); }, FAILS},
-        ByteCase{"exit beyond the rooms", [](const World& w) { return w.exit(3, 1); }, FAILS}));
+        ByteCase{"exit beyond the rooms", [](const World& w) { return w.exit(3, 1); }, FAILS}),
+    quorvan::testing::NameByWhat());
 
 TEST(World, NamesReturnTheBytesPresent) {
     World world = sampleWorld();

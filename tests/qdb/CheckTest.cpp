@@ -46,6 +46,9 @@ struct Damage {
     const char* finds;
 };
 
+// Shown by its name rather than as a dump of the case's bytes.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 void none(Image&) {}
 void noFiles(Bytes&, Bytes&) {}
 

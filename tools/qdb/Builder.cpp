@@ -187,7 +187,7 @@ private:
         }
         for (const char c : word) {
             const auto b = static_cast<std::uint8_t>(c);
-            if (b <= 32 || b == END_OF_TEXT || b == 127 || b == END_MARK) {
+            if (b <= ' ' || b == END_OF_TEXT || b == 127 || b == END_MARK) {
                 d_.error(line, std::string("the ") + kind + " word " + word + " holds a character a player cannot type");
                 return false;
             }

@@ -18,7 +18,7 @@ std::string shown(const Bytes& bytes) {
     std::string out;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 32 && b < 127) {
+        if (b >= ' ' && b < 127) {
             out += c;
         } else {
             out += "\\x";
