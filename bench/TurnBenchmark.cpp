@@ -22,10 +22,10 @@
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/World.h"
-#include "tokens/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace {

@@ -17,11 +17,11 @@
 
 #include "FuzzSupport.h"
 #include "console/Console.h"
-#include "tokens/ParsedCommand.h"
+#include "database/DataFile.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
-#include "database/DataFile.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
 

@@ -11,9 +11,9 @@
 
 #include "console/Console.h"
 #include "database/World.h"
-#include "tokens/ParsedCommand.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/RandomGenerator.h"
 #include "tokens/TokenTable.h"
 

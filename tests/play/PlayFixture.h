@@ -9,9 +9,9 @@
 #include "console/Console.h"
 #include "console/MemoryTerminal.h"
 #include "database/World.h"
-#include "tokens/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/DatabaseFixture.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace quorvan::testing {
