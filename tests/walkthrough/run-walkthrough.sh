@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Plays the demo adventure from the start to game over through the plain
-# stream and compares the whole transcript, and the final score, with the
-# expected ones kept beside the walkthrough.
+# Plays the demo adventure through the plain stream: the walkthrough from the
+# start to game over, and the short scripts in spots/ for places that once
+# went wrong, each transcript compared whole with the one kept beside its
+# keys. Checks too that every row of the demo's texts fits the narrow screen.
 # Usage: run-walkthrough.sh QUORVAN DEMO_BUILD_DIR EXAMPLES_SOURCE_DIR
 set -u
 quorvan=$1 demo=$2 examples=$3
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$demo/DEMO.DAT" "$demo/DEMO.REF" "$work/"
@@ -14,13 +16,25 @@ check() {  # check NAME COMMAND...
     if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
-(cd "$work" && "$quorvan" < "$examples/demo-walkthrough.txt" > transcript.txt)
-status=$?
-check "exit status 0" test "$status" -eq 0
-check "transcript as expected" diff -u "$examples/demo-walkthrough.transcript" "$work/transcript.txt"
+play() {  # play KEYS EXPECTED NAME
+    (cd "$work" && "$quorvan" < "$1" > "$3.out")
+    check "$3: exit status 0" test $? -eq 0
+    check "$3: transcript as expected" diff -u "$2" "$work/$3.out"
+    check "$3: no error report" bash -c "! grep -q '<\*\*\* ERROR' '$work/$3.out'"
+}
+
+play "$examples/demo-walkthrough.txt" "$examples/demo-walkthrough.transcript" walkthrough
 score=$(cat "$examples/demo-walkthrough.score")
-check "final score $score" grep -q "The game is over.  Your final score is $score\.$" "$work/transcript.txt"
-check "no error report" bash -c "! grep -q '<\*\*\* ERROR' '$work/transcript.txt'"
+check "final score $score" grep -q "The game is over.  Your final score is $score\.$" "$work/walkthrough.out"
+# The game ends on the turn after the last prompt: its status line must show
+# the final score already.
+check "last status line shows score $score" bash -c "tail -n 1 '$work/walkthrough.out' | grep -q 'Score:$(printf '%3s' "$score")$'"
+
+for keys in "$here"/spots/*.keys; do
+    play "$keys" "${keys%.keys}.transcript" "$(basename "${keys%.keys}")"
+done
+
+check "texts fit 40 columns" python3 "$here/check-layout.py" "$examples/demo.qdb"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
