@@ -66,10 +66,4 @@ PointerBlocks pointerBlocksOf(const DatabaseHeader& header) noexcept {
     return blocks;
 }
 
-Bytes withoutTrailingBlanks(Bytes record) {
-    const auto last = record.find_last_not_of(' ');
-    record.erase(last == Bytes::npos ? 0 : last + 1);
-    return record;
-}
-
 }  // namespace quorvan

@@ -136,6 +136,10 @@ PointerBlocks pointerBlocksOf(const DatabaseHeader& header) noexcept;
 
 // An object record as loaded: the blanks at its end removed over the whole
 // record, so numeric bytes of 32 at its end go too.
-Bytes withoutTrailingBlanks(Bytes record);
+inline Bytes withoutTrailingBlanks(Bytes record) {
+    const auto last = record.find_last_not_of(' ');
+    record.erase(last == Bytes::npos ? 0 : last + 1);
+    return record;
+}
 
 }  // namespace quorvan

@@ -69,22 +69,9 @@ void World::resetPlayState() {
     spareSaveValue = 0;
 }
 
-void World::store(std::vector<Bytes>& table, int i, Bytes entry) {
-    if (i >= 0 && static_cast<std::size_t>(i) < table.size()) table[static_cast<std::size_t>(i)] = std::move(entry);
-}
-
-EntryPositions World::realEntries(const std::vector<Bytes>& table) noexcept {
-    int end = 1;
-    while (end <= MAX_ENTRIES && static_cast<std::size_t>(end) < table.size() &&
-           !isEndMark(table[static_cast<std::size_t>(end)])) {
-        ++end;
-    }
-    return EntryPositions(1, end);
-}
-
 const Bytes& World::objectEntry(int n) const { return tableEntry(objects_, n, loc::WORLD_ENTRY); }
 const Bytes& World::roomEntry(int r) const { return tableEntry(rooms_, r, loc::WORLD_ENTRY); }
-const Bytes& World::autoAction(int k) const { return tableEntry(autoActions_, k, loc::WORLD_ENTRY); }
+void World::entryFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_ENTRY); }
 
 void World::locationFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_LOCATION); }
 

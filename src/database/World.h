@@ -1,14 +1,17 @@
 #pragma once
 // The single owner of the adventure's state: the tables loaded from the
-// database files and the play state. Every access to a table goes through a
-// checked accessor; a position outside a table or a byte an entry lacks is
-// failure 5 (illegal function call), never a read outside memory.
+// database files and the play state. The tables are private: the loader fills
+// them through sizeTables and the store operations, and play reads them
+// through checked accessors, where a position outside a table or a byte an
+// entry lacks is failure 5 (illegal function call), never a read outside
+// memory. Whole tables are handed out only as read-only views.
 
 #include <array>
 #include <optional>
 #include <span>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/FileFormat.h"
@@ -35,30 +38,39 @@ struct Vocabulary {
 
 // The positions 1, 2, ... of a table's real entries, for a range-for: they
 // stop before the first end mark, after MAX_ENTRIES entries or at the
-// table's end.
+// table's end. Each step tests the next entry, so a scan reads the table once.
 class EntryPositions {
 public:
+    struct End {};
     class Iterator {
     public:
-        explicit Iterator(int n) noexcept : n_(n) {}
+        Iterator(const std::vector<Bytes>& table, int n) noexcept : table_(&table), n_(n) {}
         int operator*() const noexcept { return n_; }
         Iterator& operator++() noexcept {
             ++n_;
             return *this;
         }
-        bool operator==(const Iterator&) const noexcept = default;
+        bool operator==(End) const noexcept {
+            return n_ > MAX_ENTRIES || static_cast<std::size_t>(n_) >= table_->size() ||
+                   isEndMarkEntry((*table_)[static_cast<std::size_t>(n_)]);
+        }
 
     private:
+        const std::vector<Bytes>* table_;
         int n_;
     };
 
-    EntryPositions(int first, int end) noexcept : first_(first), end_(end) {}
-    Iterator begin() const noexcept { return Iterator(first_); }
-    Iterator end() const noexcept { return Iterator(end_); }
+    explicit EntryPositions(const std::vector<Bytes>& table) noexcept : table_(table) {}
+    Iterator begin() const noexcept { return Iterator(table_, 1); }
+    End end() const noexcept { return {}; }
+
+    // The entry is exactly the single byte END_MARK.
+    static bool isEndMarkEntry(const Bytes& entry) noexcept {
+        return entry.size() == 1 && byteAt(entry, 0) == END_MARK;
+    }
 
 private:
-    int first_;
-    int end_;
+    const std::vector<Bytes>& table_;
 };
 
 inline constexpr std::size_t MOVE_COUNTER = 0;
@@ -98,14 +110,14 @@ public:
     // Whole entries; a position outside the table is failure 5.
     const Bytes& objectEntry(int n) const;
     const Bytes& roomEntry(int r) const;
-    const Bytes& autoAction(int k) const;
+    const Bytes& autoAction(int k) const;  // inline below: read for every auto action of every turn
     // Whole tables: entries 0..objectEnd, 0..roomEnd and 0..autoActionEnd + 1
     // once sized.
     std::span<const Bytes> objectEntries() const noexcept { return objects_; }
     std::span<const Bytes> roomEntries() const noexcept { return rooms_; }
     std::span<const Bytes> autoActionEntries() const noexcept { return autoActions_; }
-    EntryPositions realObjects() const noexcept { return realEntries(objects_); }
-    EntryPositions realAutoActions() const noexcept { return realEntries(autoActions_); }
+    EntryPositions realObjects() const noexcept { return EntryPositions(objects_); }
+    EntryPositions realAutoActions() const noexcept { return EntryPositions(autoActions_); }
 
     TextFile textFile;  // open for the whole run
     // The data file, closed after loading; a save must never replace it.
@@ -140,9 +152,7 @@ public:
     std::string_view headingName(int r) const;
     std::string_view statusName(int r) const;
 
-    static bool isEndMark(const Bytes& entry) noexcept {
-        return entry.size() == 1 && byteAt(entry, 0) == END_MARK;
-    }
+    static bool isEndMark(const Bytes& entry) noexcept { return EntryPositions::isEndMarkEntry(entry); }
 
     // --- Text pointers ------------------------------------------------------
     Int16 objectText(int n) const;
@@ -166,8 +176,11 @@ public:
 
 private:
     [[noreturn]] static void locationFailure();
-    static void store(std::vector<Bytes>& table, int i, Bytes entry);
-    static EntryPositions realEntries(const std::vector<Bytes>& table) noexcept;
+    [[noreturn]] static void entryFailure();
+    // Inline: the loader stores every entry of every table through it.
+    static void store(std::vector<Bytes>& table, int i, Bytes&& entry) {
+        if (i >= 0 && static_cast<std::size_t>(i) < table.size()) table[static_cast<std::size_t>(i)] = std::move(entry);
+    }
 
     DatabaseHeader header_;
     PointerBlocks blocks_;
@@ -177,6 +190,11 @@ private:
     Vocabulary vocabulary_;
     std::vector<Int16> textPointers_;  // positions 0..actionTableBase + actionEntryCount + 1
 };
+
+inline const Bytes& World::autoAction(int k) const {
+    if (k < 0 || static_cast<std::size_t>(k) >= autoActions_.size()) entryFailure();
+    return autoActions_[static_cast<std::size_t>(k)];
+}
 
 inline std::uint8_t World::location(int n) const {
     if (n < 0 || static_cast<std::size_t>(n) >= objects_.size()) locationFailure();

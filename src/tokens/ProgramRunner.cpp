@@ -20,7 +20,6 @@ void ProgramRunner::run(const TokenProgram& program) {
     clauseTruth = true;
     lastResult = true;
     skip = false;
-    const auto& table = dispatchTable();
     for (;;) {
         const bool wholeProgramRead = static_cast<std::size_t>(position) >= program.size();
         position = add16(position, 1);
@@ -33,7 +32,7 @@ void ProgramRunner::run(const TokenProgram& program) {
         if (token == 0) return;
         const bool marked = (byte & NEGATION_MARK) != 0;
         skip = marked == clauseTruth;
-        switch ((this->*table[token])()) {
+        switch ((this->*dispatch_[token])()) {
             case Step::NEXT: break;
             case Step::FOLD: resultFold(); break;
             case Step::END: return;

@@ -41,6 +41,8 @@ private:
     enum class Step { NEXT, FOLD, END };
     using Handler = Step (ProgramRunner::*)();
     static const std::array<Handler, TOKEN_NUMBERS>& dispatchTable();
+    // Taken once: every run of every program dispatches through it.
+    const std::array<Handler, TOKEN_NUMBERS>& dispatch_ = dispatchTable();
 
     World& world_;
     Console& console_;
