@@ -15,7 +15,7 @@
 
 #include "console/Console.h"
 #include "console/Key.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 #include "database/World.h"
 #include "support/Bytes.h"
 #include "support/DatabaseFixture.h"

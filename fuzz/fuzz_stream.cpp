@@ -13,7 +13,7 @@
 
 #include "FuzzSupport.h"
 #include "app/App.h"
-#include "console/StreamTerminal.h"
+#include "displays/StreamTerminal.h"
 
 using namespace quorvan;
 using namespace quorvan::fuzzing;
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<ProgramEnd::Reason> end;
     try {
         StreamTerminal terminal(input, output);
-        App app(terminal, scratchDirectory());
+        App app(terminal, scratchDirectory(), &terminal);
         app.run();
         end = app.endReason();
     } catch (const std::exception& unexpected) {

@@ -50,7 +50,8 @@ void loadAndPlaySeeds() {
 void restoreSeeds() {
     LoadedWorld loaded(standardFixture(), "SEEDGAME");
     World& world = loaded.world();
-    seed("restore", "fresh", saveFileText(captureSavedGame(world)));
+    const std::string fresh = saveFileText(captureSavedGame(world));
+    seed("restore", "fresh", fresh);
     world.currentRoom = 2;
     world.score = -7;
     world.lightOn = 0;
@@ -66,6 +67,11 @@ void restoreSeeds() {
     commas += ",255\r\n";
     seed("restore", "commas", commas);
     seed("restore", "short", "0,0,-1,1,0,0,\"NNNY\"\r\n1\r\n2\r\n");
+    // Flag byte 4: a typed name, up to CR, in front of the save file.
+    seed("restore", "named-deep", "\x04saves/deep/IN\r" + fresh);
+    seed("restore", "named-back-up", "\x04saves/deep/../../IN.SAV\r" + fresh);
+    seed("restore", "named-outside", "\x04../IN\r" + fresh);
+    seed("restore", "named-device", "\x04/dev/zero\r" + fresh);
 }
 
 void tokenSeeds() {

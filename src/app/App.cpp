@@ -19,20 +19,19 @@ namespace {
 // Restores the terminal however run() is left, unexpected exceptions included.
 class FinishOnExit {
 public:
-    FinishOnExit(Terminal& terminal, const Console& console) : terminal_(terminal), console_(console) {}
+    explicit FinishOnExit(Console& console) : console_(console) {}
     FinishOnExit(const FinishOnExit&) = delete;
     FinishOnExit& operator=(const FinishOnExit&) = delete;
     ~FinishOnExit() {
         try {
-            terminal_.finish(console_.screen());
+            console_.finish();
         } catch (...) {
             // Nothing more can be shown; the program is ending anyway.
         }
     }
 
 private:
-    Terminal& terminal_;
-    const Console& console_;
+    Console& console_;
 };
 
 // After "*Break*": the closing prompt of the fatal report.
@@ -46,12 +45,13 @@ void endAfterBreak(ErrorTrap& trap) {
 
 }  // namespace
 
-App::App(Terminal& terminal, std::filesystem::path directory)
-    : terminal_(terminal), directory_(std::move(directory)) {}
+App::App(Terminal& terminal, std::filesystem::path directory, TranscriptReader* transcriptReader)
+    : terminal_(terminal), directory_(std::move(directory)), transcriptReader_(transcriptReader) {}
 
 void App::run() {
     Console console(terminal_);
-    FinishOnExit finish(terminal_, console);
+    if (transcriptReader_ != nullptr) console.transcript().subscribe(*transcriptReader_);
+    FinishOnExit finish(console);
     World world;
     ErrorTrap trap(console);
     try {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "console/Terminal.h"
+#include "console/Transcript.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
@@ -14,7 +15,9 @@ class App {
 public:
     // directory: where adventure and save files are looked up ("." for the
     // real program; a test's own folder in whole-program tests).
-    App(Terminal& terminal, std::filesystem::path directory);
+    // transcriptReader, when given, reads the Console's transcript (a display
+    // that shows the running text as lines).
+    App(Terminal& terminal, std::filesystem::path directory, TranscriptReader* transcriptReader = nullptr);
     void run();
 
     // How the last run ended (for tests and the program entry); empty before
@@ -24,6 +27,7 @@ public:
 private:
     Terminal& terminal_;
     std::filesystem::path directory_;
+    TranscriptReader* transcriptReader_;
     std::optional<ProgramEnd::Reason> endReason_;
 };
 

@@ -12,8 +12,21 @@
 namespace quorvan {
 
 namespace {
-constexpr int TEXT_ROWS = 24;
-constexpr int BOTTOM_ROW = 25;
+
+// The bytes that move the cursor or act rather than print.
+namespace control {
+constexpr std::uint8_t BELL = 7;
+constexpr std::uint8_t TAB = 9;
+constexpr std::uint8_t LINE_FEED = 10;
+constexpr std::uint8_t HOME = 11;
+constexpr std::uint8_t CLEAR_TEXT_AREA = 12;
+constexpr std::uint8_t CARRIAGE_RETURN = 13;
+constexpr std::uint8_t CURSOR_RIGHT = 28;
+constexpr std::uint8_t CURSOR_LEFT = 29;
+constexpr std::uint8_t CURSOR_UP = 30;
+constexpr std::uint8_t CURSOR_DOWN = 31;
+}  // namespace control
+
 }  // namespace
 
 Console::Console(Terminal& terminal) : terminal_(terminal) {
@@ -22,10 +35,13 @@ Console::Console(Terminal& terminal) : terminal_(terminal) {
     echo_.rows.reserve((LineEditor::MAX_LENGTH + 40) / 40 + 1);
 }
 
-void Console::keyLineOff() { keyLine_ = false; }
+// Row 25 is never taken by function-key labels here, so there is nothing to turn off.
+void Console::keyLineOff() {}
 
-void Console::setTextMode(bool colour) { colour_ = colour; }
+// A terminal shows what colours it can whatever the switch says.
+void Console::setTextMode(bool /*colour*/) {}
 
+// The border is checked like the other colours, but a terminal has none to colour.
 void Console::setColours(int foreground, int background, int border) {
     if (foreground < 0 || foreground > 31 || background < 0 || background > 15 || border < 0 ||
         border > 15) {
@@ -33,7 +49,6 @@ void Console::setColours(int foreground, int background, int border) {
     }
     foreground_ = static_cast<std::uint8_t>(foreground);
     background_ = static_cast<std::uint8_t>(background);
-    border_ = static_cast<std::uint8_t>(border);
 }
 
 // A change of width is a change of text mode: the screen is cleared.
@@ -50,45 +65,35 @@ void Console::clearRow(int row) {
 }
 
 void Console::clearScreen() {
-    closeTranscriptLine();
-    for (int row = 1; row <= BOTTOM_ROW; ++row) clearRow(row);
+    clearTextArea();
+    clearRow(Screen::BOTTOM_ROW);
+}
+
+void Console::clearTextArea() {
+    transcript_.textAreaCleared();
+    for (int row = 1; row <= Screen::TEXT_ROWS; ++row) clearRow(row);
     screen_.row = 1;
     screen_.column = 1;
-    bottomRun_ = false;
-}
-
-void Console::reportByte(std::uint8_t byte) {
-    terminal_.transcriptByte(byte);
-    transcriptOpen_ = true;
-    transcriptSinceBottom_ = true;
-}
-
-void Console::reportLineEnd() {
-    terminal_.transcriptLineEnd();
-    transcriptOpen_ = false;
-    transcriptSinceBottom_ = true;
-}
-
-// The text area is about to start over at its top: finish the transcript's line.
-void Console::closeTranscriptLine() {
-    if (transcriptOpen_) reportLineEnd();
 }
 
 void Console::scrollTextArea() {
     auto& cells = screen_.cells;
-    std::copy(cells.begin() + 1, cells.begin() + TEXT_ROWS, cells.begin());
-    clearRow(TEXT_ROWS);
+    std::copy(cells.begin() + 1, cells.begin() + Screen::TEXT_ROWS, cells.begin());
+    clearRow(Screen::TEXT_ROWS);
     ++scrolls_;
 }
 
 void Console::lineEnd(bool report) {
-    if (report && reportsTranscript()) reportLineEnd();
-    if (screen_.row == BOTTOM_ROW) {
+    if (report) {
+        transcript_.lineEnd(screen_.row);
+    } else {
+        transcript_.echoLineEnd(screen_.row);
+    }
+    if (screen_.row == Screen::BOTTOM_ROW) {
         // Row 25 stays where it is; what follows it goes to the foot of the text area.
         scrollTextArea();
-        screen_.row = TEXT_ROWS;
-        bottomRun_ = true;
-    } else if (screen_.row == TEXT_ROWS) {
+        screen_.row = Screen::TEXT_ROWS;
+    } else if (screen_.row == Screen::TEXT_ROWS) {
         scrollTextArea();
     } else {
         ++screen_.row;
@@ -99,14 +104,14 @@ void Console::lineEnd(bool report) {
 void Console::writePrintable(std::uint8_t byte) {
     if (screen_.column > screen_.width) lineEnd(true);
     screen_.at(screen_.row, screen_.column) = Cell{byte, foreground_, background_};
-    if (reportsTranscript()) reportByte(byte);
+    transcript_.character(byte, screen_.row);
     ++screen_.column;
 }
 
 void Console::controlRight() {
     if (screen_.column < screen_.width) {
         ++screen_.column;
-    } else if (screen_.row < TEXT_ROWS) {
+    } else if (screen_.row < Screen::TEXT_ROWS) {
         ++screen_.row;
         screen_.column = 1;
     }
@@ -115,7 +120,7 @@ void Console::controlRight() {
 void Console::controlLeft() {
     if (screen_.column > 1) {
         --screen_.column;
-    } else if (screen_.row > 1 && screen_.row < BOTTOM_ROW) {
+    } else if (screen_.row > 1 && screen_.row < Screen::BOTTOM_ROW) {
         --screen_.row;
         screen_.column = screen_.width;
     }
@@ -123,40 +128,36 @@ void Console::controlLeft() {
 
 void Console::writeChar(std::uint8_t byte) {
     switch (byte) {
-    case 7:
+    case control::BELL:
         beep();
         return;
-    case 9:
+    case control::TAB:
         do writePrintable(' ');
         while ((screen_.column - 1) % 8 != 0);
         return;
-    case 10:
-    case 13:
+    case control::LINE_FEED:
+    case control::CARRIAGE_RETURN:
         lineEnd(true);
         return;
-    case 11:
+    case control::HOME:
         screen_.row = 1;
         screen_.column = 1;
-        bottomRun_ = false;
+        transcript_.cursorPlaced();
         return;
-    case 12:
-        closeTranscriptLine();
-        for (int row = 1; row <= TEXT_ROWS; ++row) clearRow(row);
-        screen_.row = 1;
-        screen_.column = 1;
-        bottomRun_ = false;
+    case control::CLEAR_TEXT_AREA:
+        clearTextArea();
         return;
-    case 28:
+    case control::CURSOR_RIGHT:
         controlRight();
         return;
-    case 29:
+    case control::CURSOR_LEFT:
         controlLeft();
         return;
-    case 30:
-        if (screen_.row > 1 && screen_.row < BOTTOM_ROW) --screen_.row;
+    case control::CURSOR_UP:
+        if (screen_.row > 1 && screen_.row < Screen::BOTTOM_ROW) --screen_.row;
         return;
-    case 31:
-        if (screen_.row < TEXT_ROWS) ++screen_.row;
+    case control::CURSOR_DOWN:
+        if (screen_.row < Screen::TEXT_ROWS) ++screen_.row;
         return;
     default:
         writePrintable(byte);
@@ -204,20 +205,19 @@ void Console::tabTo(int column) {
 // the queries report that place without scrolling anything.
 int Console::cursorRow() const {
     if (screen_.column <= screen_.width) return screen_.row;
-    return screen_.row < TEXT_ROWS ? screen_.row + 1 : TEXT_ROWS;
+    return screen_.row < Screen::TEXT_ROWS ? screen_.row + 1 : Screen::TEXT_ROWS;
 }
 
 int Console::cursorColumn() const { return screen_.column > screen_.width ? 1 : screen_.column; }
 
 void Console::locate(int row, int column) {
-    const int lastRow = keyLine_ ? TEXT_ROWS : BOTTOM_ROW;
-    if (row < 1 || row > lastRow) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, consoleLocation::LOCATE_ROW);
+    if (row < 1 || row > Screen::BOTTOM_ROW) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, consoleLocation::LOCATE_ROW);
     if (column < 1 || column > screen_.width) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, consoleLocation::LOCATE_COLUMN);
     }
     screen_.row = row;
     screen_.column = column;
-    bottomRun_ = false;
+    transcript_.cursorPlaced();
 }
 
 void Console::locate(int row, int column, bool visible) {
@@ -228,5 +228,10 @@ void Console::locate(int row, int column, bool visible) {
 void Console::beep() { terminal_.bell(); }
 
 void Console::present() { terminal_.present(screen_); }
+
+void Console::finish() {
+    transcript_.finish(screen_);
+    terminal_.finish(screen_);
+}
 
 }  // namespace quorvan

@@ -14,6 +14,7 @@
 #include "console/LineEditor.h"
 #include "console/Screen.h"
 #include "console/Terminal.h"
+#include "console/Transcript.h"
 
 namespace quorvan {
 
@@ -61,9 +62,14 @@ public:
     int width() const { return screen_.width; }
     const Screen& screen() const { return screen_; }
     Terminal& terminal() { return terminal_; }
+    // The running text as lines, for displays that show a stream.
+    Transcript& transcript() { return transcript_; }
 
     // Sends the model to the terminal (done before every wait for a key).
     void present();
+    // The program ends: the transcript's last line, then the terminal is
+    // given back with the last screen on it.
+    void finish();
 
 private:
     // Where the line being edited stands on the screen. Rows of the text area
@@ -90,12 +96,8 @@ private:
     void printNumericField(std::int32_t value, std::size_t positions);
     void printTextField(std::string_view text, std::size_t positions);
     void clearRow(int row);
+    void clearTextArea();
     Cell blankCell() const { return Cell{' ', foreground_, background_}; }
-    bool reportsTranscript() const { return screen_.row <= 24 && !bottomRun_; }
-    void reportByte(std::uint8_t byte);
-    void reportLineEnd();
-    void closeTranscriptLine();
-    void showBottomRowIfWaiting();
     std::string takeKey(bool wait);
 
     // Line editor display.
@@ -106,17 +108,11 @@ private:
     void placeEchoCursor(const Echo& echo, std::string_view line, std::size_t position);
 
     Terminal& terminal_;
+    Transcript transcript_;
     Screen screen_;
     std::uint8_t foreground_ = 7;
     std::uint8_t background_ = 0;
-    [[maybe_unused]] std::uint8_t border_ = 0;  // a terminal has no border to colour
-    [[maybe_unused]] bool colour_ = true;       // the back ends show what colours they can
-    bool keyLine_ = false;
-    std::int64_t scrolls_ = 0;       // line ends that scrolled the text area
-    bool bottomRun_ = false;         // text running on from row 25 (kept out of the transcript)
-    bool transcriptOpen_ = false;    // bytes reported since the last reported line end
-    bool transcriptSinceBottom_ = true;
-    std::string lastBottomRow_;
+    std::int64_t scrolls_ = 0;  // line ends that scrolled the text area
     // The line being typed and where it stands, kept from line to line so
     // that reading a line allocates nothing.
     LineEditor editor_;

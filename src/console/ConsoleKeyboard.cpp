@@ -8,12 +8,8 @@
 
 namespace quorvan {
 
-namespace {
-constexpr int BOTTOM_ROW = 25;
-}  // namespace
-
 int Console::echoRow(const Echo& echo, std::size_t rowIndex) const {
-    if (rowIndex == 0 && echo.startsOnBottomRow) return BOTTOM_ROW;
+    if (rowIndex == 0 && echo.startsOnBottomRow) return Screen::BOTTOM_ROW;
     return static_cast<int>(echo.rows[rowIndex] - scrolls_);
 }
 
@@ -61,7 +57,7 @@ const std::string& Console::readLine(std::string_view prompt) {
     for (char c : prompt) writeChar(static_cast<std::uint8_t>(c));
     Echo& echo = echo_;
     echo.startColumn = screen_.column;
-    echo.startsOnBottomRow = screen_.row == BOTTOM_ROW;
+    echo.startsOnBottomRow = screen_.row == Screen::BOTTOM_ROW;
     echo.rows.clear();
     echo.rows.push_back(screen_.row + scrolls_);
     echo.shown = 0;
@@ -76,8 +72,7 @@ const std::string& Console::readLine(std::string_view prompt) {
         void report() {
             if (reported) return;
             reported = true;
-            if (!console.reportsTranscript()) return;
-            for (char c : editor.text()) console.reportByte(static_cast<std::uint8_t>(c));
+            console.transcript_.typed(editor.text(), false, console.screen_.row);
         }
         ~UnfinishedLine() { report(); }
     } unfinished{*this, editor};
@@ -86,7 +81,10 @@ const std::string& Console::readLine(std::string_view prompt) {
         const std::optional<Key> key = terminal_.readKey(true);
         if (!key) continue;
         const LineEditor::Outcome outcome = editor.apply(*key);
-        if (outcome.changed) drawEcho(echo, editor.text(), editor.position());
+        if (outcome.changed) {
+            drawEcho(echo, editor.text(), editor.position());
+            transcript_.typing(editor.text());
+        }
         if (outcome.refused) beep();
         if (outcome.end == LineEditor::End::ENTER) break;
         if (outcome.end == LineEditor::End::BREAK) {
@@ -100,28 +98,14 @@ const std::string& Console::readLine(std::string_view prompt) {
     unfinished.reported = true;
     placeEchoCursor(echo, editor.text(), editor.position());
     lineEnd(false);
-    terminal_.transcriptLine(editor.text());
-    transcriptOpen_ = false;
-    transcriptSinceBottom_ = true;
+    transcript_.typed(editor.text(), true, screen_.row);
     return editor.text();
-}
-
-// The bottom row goes to the transcript when a key is awaited on it (the
-// start prompt), once for each time it is shown.
-void Console::showBottomRowIfWaiting() {
-    if (screen_.row != BOTTOM_ROW) return;
-    std::string row = screen_.rowBytes(BOTTOM_ROW);
-    if (!transcriptSinceBottom_ && row == lastBottomRow_) return;
-    terminal_.transcriptBottomRow(row);
-    lastBottomRow_ = std::move(row);
-    transcriptSinceBottom_ = false;
-    transcriptOpen_ = false;
 }
 
 std::string Console::takeKey(bool wait) {
     present();
-    showBottomRowIfWaiting();
-    const std::optional<Key> key = terminal_.readKey(wait);
+    transcript_.keyAwaited(screen_);
+    const std::optional<Key> key = terminal_.readSingleKey(wait);
     if (!key) return "";
     if (key->isCharacter()) return std::string(1, static_cast<char>(key->code));
     return std::string{'\0', static_cast<char>(key->scan)};

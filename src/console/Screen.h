@@ -16,6 +16,8 @@ struct Cell {
 
 struct Screen {
     static constexpr int ROWS = 25;
+    static constexpr int TEXT_ROWS = 24;   // rows 1..24 scroll
+    static constexpr int BOTTOM_ROW = 25;  // and row 25 stays apart
     static constexpr int MAX_WIDTH = 80;
 
     int width = 80;  // 80 or 40 columns

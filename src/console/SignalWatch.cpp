@@ -6,11 +6,12 @@
 #include <cerrno>
 #include <csignal>
 
+#include "support/Termination.h"
+
 namespace quorvan::signalWatch {
 
 namespace {
 
-volatile std::sig_atomic_t terminated = 0;
 volatile std::sig_atomic_t resized = 0;
 int wakePipe[2] = {-1, -1};
 
@@ -24,7 +25,7 @@ void wake() {
 }
 
 extern "C" void onTermination(int) {
-    terminated = 1;
+    termination::request();
     wake();
 }
 
@@ -86,7 +87,7 @@ void drainWake() {
     }
 }
 
-bool terminationRequested() { return terminated != 0; }
+bool terminationRequested() { return termination::requested(); }
 
 bool takeResize() {
     if (resized == 0) return false;

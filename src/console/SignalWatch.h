@@ -2,7 +2,8 @@
 // Signals that end the run (SIGTERM, SIGHUP, SIGINT) or change the terminal's size
 // (SIGWINCH). The handlers only set a flag and wake the wait for input
 // through a pipe, so a blocked wait notices them at once and nothing unsafe
-// runs inside a handler.
+// runs inside a handler. The termination request itself is kept in
+// support/Termination.h, where file reading that can last looks at it too.
 
 namespace quorvan::signalWatch {
 

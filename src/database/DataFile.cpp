@@ -12,7 +12,9 @@
 #include "database/DatabaseLocations.h"
 #include "database/FileFormat.h"
 #include "support/FileErrors.h"
+#include "support/OpenFile.h"
 #include "support/RuntimeFailure.h"
+#include "support/Termination.h"
 
 namespace quorvan {
 namespace {
@@ -32,19 +34,22 @@ Int16 checkedNumber(const NumberValue& number) {
 
 }  // namespace
 
-DataFile DataFile::open(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+DataFile DataFile::open(const std::filesystem::path& path, std::uint64_t sizeLimit) {
+    const int fd = openInterruptibly(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) raiseFailure(openFailureNumber(errno, path), loc::DATA_FILE_OPEN);
-    // A directory opens for reading but is no data file: refuse it here rather
-    // than at the first read.
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        raiseFailure(openFailureNumber(EISDIR, path), loc::DATA_FILE_OPEN);
-    }
     DataFile file;
     file.fd_ = fd;
+    // A directory opens for reading but is no data file: refuse it here rather
+    // than at the first read, and a file too large for its kind before reading.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) {
+        if (S_ISDIR(status.st_mode)) raiseFailure(openFailureNumber(EISDIR, path), loc::DATA_FILE_OPEN);
+        if (S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) > sizeLimit) {
+            raiseFailure(failure::BAD_FILE_NAME, loc::DATA_FILE_TOO_LARGE);
+        }
+    }
     file.buffer_.resize(BUFFER_SIZE);
+    file.unread_ = sizeLimit;
     return file;
 }
 
@@ -60,7 +65,8 @@ DataFile::DataFile(DataFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       position_(std::exchange(other.position_, 0)),
       filled_(std::exchange(other.filled_, 0)),
-      ended_(std::exchange(other.ended_, true)) {}
+      ended_(std::exchange(other.ended_, true)),
+      unread_(std::exchange(other.unread_, 0)) {}
 
 DataFile& DataFile::operator=(DataFile&& other) noexcept {
     if (this != &other) {
@@ -70,6 +76,7 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept {
         position_ = std::exchange(other.position_, 0);
         filled_ = std::exchange(other.filled_, 0);
         ended_ = std::exchange(other.ended_, true);
+        unread_ = std::exchange(other.unread_, 0);
     }
     return *this;
 }
@@ -86,15 +93,20 @@ void DataFile::close() noexcept {
     ended_ = true;
 }
 
+// Each read is a point where a signal's request to end the run is honoured,
+// and a read that a signal interrupts is one too.
 bool DataFile::refill() {
     if (fd_ < 0) return false;
     for (;;) {
+        termination::endRunIfRequested();
         const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
         if (got < 0) {
             if (errno == EINTR) continue;
             raiseFailure(failure::PATH_FILE_ACCESS_ERROR, loc::DATA_FILE_READ);
         }
         if (got == 0) return false;
+        if (static_cast<std::uint64_t>(got) > unread_) raiseFailure(failure::BAD_FILE_NAME, loc::DATA_FILE_TOO_LARGE);
+        unread_ -= static_cast<std::uint64_t>(got);
         position_ = 0;
         filled_ = static_cast<std::size_t>(got);
         return true;

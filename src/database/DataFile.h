@@ -18,9 +18,19 @@ namespace quorvan {
 
 class DataFile {
 public:
+    // No data file an adventure can play is near this size: the vocabulary,
+    // 255 object and 255 room records, 254 auto actions of the 32,768 bytes a
+    // program can reach and 33,532 text pointers come to under 9 MB, which
+    // leaves more than 55 MB for the introduction. A larger file (a huge
+    // sparse file, a link to an endless device) would only keep the load busy.
+    static constexpr std::uint64_t SIZE_LIMIT = 64ull << 20;
+
     // Opens path for sequential reading; failures 53, 76, 64 and the others of
-    // openFailureNumber are raised.
-    static DataFile open(const std::filesystem::path& path);
+    // openFailureNumber are raised, and 64 for a directory or a regular file
+    // larger than sizeLimit. Reading past sizeLimit bytes (a FIFO or device
+    // that never ends) is failure 64 too. A signal that asks the run to end
+    // ends it in a blocked open or read and between reads (ProgramEnd).
+    static DataFile open(const std::filesystem::path& path, std::uint64_t sizeLimit = SIZE_LIMIT);
     // A stream over bytes held in memory (tests, save files read whole).
     static DataFile fromBytes(Bytes bytes);
 
@@ -57,6 +67,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;
+    std::uint64_t unread_ = 0;  // bytes the size limit still allows from the file
 };
 
 }  // namespace quorvan

@@ -40,6 +40,7 @@ inline constexpr std::int32_t DATA_FILE_TEXT_ITEM = 253;
 inline constexpr std::int32_t DATA_FILE_NUMBER_ITEM = 254;
 inline constexpr std::int32_t DATA_FILE_NUMBER_RANGE = 255;
 inline constexpr std::int32_t DATA_FILE_READ = 256;
+inline constexpr std::int32_t DATA_FILE_TOO_LARGE = 257;
 
 // Loader.
 inline constexpr std::int32_t LOADER_STARTING_LOAD = 300;

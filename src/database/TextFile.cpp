@@ -9,6 +9,7 @@
 
 #include "database/DatabaseLocations.h"
 #include "support/FileErrors.h"
+#include "support/OpenFile.h"
 #include "support/RuntimeFailure.h"
 
 namespace quorvan {
@@ -40,7 +41,7 @@ off_t recordOffset(std::int32_t n) {
 // The file is created empty when missing: a missing text file then gives a
 // header of zeros, which the loader reports as a count mismatch.
 TextFile TextFile::open(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = openInterruptibly(path, O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) raiseFailure(openFailureNumber(errno, path), loc::TEXT_FILE_OPEN);
     TextFile file;
     file.fd_ = fd;

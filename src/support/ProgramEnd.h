@@ -16,7 +16,7 @@ public:
         BREAK,           // Ctrl+C or Ctrl+Break in the line editor; "*Break*" is printed
         FATAL_REPORT,    // the fatal report has been shown and its key pressed
         END_OF_INPUT,    // the keyboard (standard input) has ended
-        SIGNAL,          // SIGTERM or SIGHUP
+        SIGNAL,          // SIGTERM, SIGHUP or SIGINT (support/Termination.h)
     };
 
     explicit ProgramEnd(Reason reason) noexcept : reason_(reason) {}

@@ -69,6 +69,12 @@ void restoreSavedGame(World& world, const SavedGame& game) {
     if (game.currentRoom < 1 || game.currentRoom >= world.roomEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_ROOM);
     }
+    // The last entry is the end mark's and holds 255. Anything else there would put the end
+    // mark in a room as if it were an object, and every description of that
+    // room would fail on its missing text.
+    if (!game.locations.empty() && game.locations.back() != END_MARK) {
+        raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_END_MARK);
+    }
     // A double quote in the visited string would end it early in the next
     // save, and every item after it would be read one place off.
     if (game.visited.find('"') != Bytes::npos) {

@@ -14,6 +14,12 @@
 
 namespace quorvan {
 
+// A save file is at most about 3,900 bytes: line 1 of 301, 289 flag and
+// counter lines of up to 8 and 255 location lines of up to 5. Hand-edited
+// files may carry blanks or notes after the last item, so the bound is far
+// above that; a larger file (a huge sparse file, say) is no save.
+inline constexpr std::uint64_t SAVE_FILE_SIZE_LIMIT = 1u << 20;
+
 struct SavedGame {
     Int16 lastWeight = 0;
     Int16 spareSaveValue = 0;
@@ -39,7 +45,8 @@ Bytes saveFileText(const SavedGame& game);
 SavedGame readSavedGame(DataFile& file, int objectEnd);
 
 // Stores every saved field; nothing is changed when the World lacks an object
-// entry the game names or the room the player stands in (failure 5).
+// entry the game names or the room the player stands in, or when the game
+// moves the object end mark from 255 (failure 5).
 void restoreSavedGame(World& world, const SavedGame& game);
 
 }  // namespace quorvan

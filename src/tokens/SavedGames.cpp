@@ -2,11 +2,8 @@
 // replaces the file only once it is completely written; a restore reads and
 // checks the whole file before it changes anything, and closes it either way.
 
-#include <cerrno>
-#include <system_error>
-
 #include "database/DataFile.h"
-#include "support/FileErrors.h"
+#include "support/FileKind.h"
 #include "support/RuntimeFailure.h"
 #include "tokens/AtomicFileWriter.h"
 #include "tokens/ProgramRunner.h"
@@ -47,14 +44,13 @@ auto ProgramRunner::restoreGame() -> Step {
         return Step::FOLD;
     }
     const std::filesystem::path path = saveFileName(directory_, name);
-    // A directory opens for reading but holds no items: refuse it by its name.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        raiseFailure(openFailureNumber(EISDIR, path), savedGameLocation::RESTORE_OPEN);
-    }
+    // Only a regular file can hold a saved game. Anything else is refused by
+    // its name, never opened: a FIFO would block the open, a device or a
+    // directory would give no items or never end.
+    if (fileKindOf(path) == FileKind::OTHER) raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::RESTORE_NOT_A_FILE);
     SavedGame game;
     {
-        DataFile file = DataFile::open(path);
+        DataFile file = DataFile::open(path, SAVE_FILE_SIZE_LIMIT);
         game = readSavedGame(file, world_.objectEnd());
     }
     restoreSavedGame(world_, game);

@@ -10,7 +10,7 @@
 
 #include "app/ErrorTrap.h"
 #include "console/Console.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
 

@@ -311,7 +311,7 @@ TEST(Colours, KeptPerCell) {
 TEST(Colours, OutOfRangeFails) {
     ConsoleBench bench;
     for (const auto& [f, b, border] : {std::tuple{32, 0, 0}, {-1, 0, 0}, {7, 16, 0}, {7, 0, 16}}) {
-        expectFailure([&] { bench.console.setColours(f, b, border); }, failure::ILLEGAL_FUNCTION_CALL,
+        expectFailure([&, f = f, b = b, border = border] { bench.console.setColours(f, b, border); }, failure::ILLEGAL_FUNCTION_CALL,
                       consoleLocation::COLOURS);
     }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/Console.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 
 namespace quorvan {
 namespace {

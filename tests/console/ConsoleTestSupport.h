@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 #include "support/RuntimeFailure.h"
 
 namespace quorvan::testing {

@@ -175,6 +175,19 @@ TEST(DataFile, OpenFailuresAreMapped) {
     EXPECT_EQ(failureOf([&] { DataFile::open(dir.path()); }), failure::BAD_FILE_NAME);
 }
 
+// A regular file beyond the bound is refused at the open; a source that never
+// ends (a device, a FIFO) is stopped once it has given that many bytes.
+TEST(DataFile, MoreThanTheSizeLimitIsFailure64) {
+    ScratchDir dir;
+    const auto path = dir.write("SIZE.DAT", std::string(100, 'x'));
+    EXPECT_EQ(DataFile::open(path, 100).readRaw(100).size(), 100u);
+    EXPECT_EQ(failureOf([&] { DataFile::open(path, 99); }), failure::BAD_FILE_NAME);
+
+    DataFile endless = DataFile::open("/dev/zero", 40000);
+    EXPECT_EQ(endless.readRaw(32768).size(), 32768u);
+    EXPECT_EQ(failureOf([&] { endless.readRaw(16384); }), failure::BAD_FILE_NAME);
+}
+
 TEST(DataFile, ClosedAndMovedFromStreamsReadNothing) {
     DataFile file = DataFile::fromBytes("ABC");
     DataFile moved = std::move(file);

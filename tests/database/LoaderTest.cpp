@@ -7,7 +7,7 @@
 
 #include "DatabaseTestSupport.h"
 #include "console/Console.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 #include "support/DatabaseFixture.h"
 #include "support/ProgramEnd.h"
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fault tests: drives the built quorvan binary through a full disk, missing
-# and read-only folders, input that ends at any point, terminating signals
-# at every kind of wait and during saves, and a terminal shrunk to 10 x 5.
+# and read-only folders, input that ends at any point, files that cannot be
+# what they claim (endless, enormous, special, a moved end mark), saves killed
+# part-way, terminating signals at every kind of wait, while busy and during
+# saves, and a terminal shrunk to 10 x 5.
 # The plain stream serves where no terminal is needed; tmux (a server of its
 # own) where one is.
 #
@@ -23,6 +25,7 @@ MOUNTS=()
 TIMEOUT=10  # seconds any one expected screen or exit may take
 
 cleanup() {
+    stop_writers
     tmux -L "$SOCKET" kill-server >/dev/null 2>&1
     local m
     for m in "${MOUNTS[@]}"; do umount "$m" >/dev/null 2>&1; done
@@ -78,7 +81,7 @@ fresh() {  # fresh NAME -> prints the directory
 # the exit status to DIR/status. Extra shell commands (limits) run first.
 play() {  # play DIR KEYS [SETUP]
     local dir=$1 keys=$2 setup=${3:-:}
-    (cd "$dir" && printf '%b' "$keys" | (eval "$setup"; exec timeout "$TIMEOUT" "$QUORVAN") | cat >"$dir/out"
+    (cd "$dir" && printf '%b' "$keys" | (eval "$setup"; exec timeout -k 1 "$TIMEOUT" "$QUORVAN") | cat >"$dir/out"
      echo "${PIPESTATUS[1]}" >"$dir/status")
 }
 
@@ -285,6 +288,192 @@ test_signals_during_saves() {
     check "SIGHUP during a stream of saves: status 0, no partial or temporary file" signal_during_saves HUP 6
 }
 
+# --- Files that cannot be what they claim ----------------------------------------
+
+# Seconds since the epoch, with fractions, for runs that must end at once.
+now() { date +%s.%N; }
+within() {  # within START SECONDS: no more than SECONDS have passed since START
+    awk -v start="$1" -v limit="$2" -v end="$(now)" 'BEGIN { exit !(end - start <= limit) }'
+}
+PROMPTLY=3  # seconds a refusal may take, sanitizer builds included
+
+WRITERS=()
+# An endless writer into a FIFO; it blocks until a reader opens the FIFO.
+endless_writer() {  # endless_writer FIFO
+    (exec cat /dev/zero >"$1") 2>/dev/null &
+    WRITERS+=($!)
+}
+slow_writer() {  # slow_writer FIFO: a few bytes of introduction every 10 ms, without end
+    (while :; do printf 'x,'; sleep 0.01; done >"$1") 2>/dev/null &
+    WRITERS+=($!)
+}
+stop_writers() {
+    local w
+    for w in "${WRITERS[@]}"; do kill "$w" 2>/dev/null; wait "$w" 2>/dev/null; done
+    WRITERS=()
+}
+
+# Each setup turns NAME in DIR into a file that cannot be a save or data file.
+make_sparse() { truncate -s 1T "$1/$2"; }
+make_zero_link() { ln -s /dev/zero "$1/$2"; }
+make_endless_fifo() { mkfifo "$1/$2" && endless_writer "$1/$2"; }
+make_lone_fifo() { mkfifo "$1/$2"; }
+
+# FILE of a fresh play directory is made by each SETUP and KEYS are played:
+# failure 64 comes at once, the run ends with status 0, and the hall has been
+# described at least HALLS times (play went on after the refusal).
+refused_at_once() {  # refused_at_once KIND FILE KEYS HALLS SETUP|WHAT...
+    local kind=$1 file=$2 keys=$3 halls=$4 entry setup what dir start
+    shift 4
+    for entry in "$@"; do
+        setup=${entry%%|*}
+        what="$kind ${entry#*|}"
+        dir=$(fresh "$file-$setup")
+        rm -f "$dir/$file"
+        if ! "$setup" "$dir" "$file" 2>/dev/null; then
+            skip "$what: it cannot be made here"
+            continue
+        fi
+        start=$(now)
+        play "$dir" "$keys"
+        check "$what: refused with failure 64" shows "$dir" "<*** ERROR 64 has occured in line"
+        check "$what: refused at once, status 0" eval 'within "$start" "$PROMPTLY" && status_is_zero "$dir"'
+        check "$what: play goes on afterwards" test "$(grep -c "A long hall." "$dir/out")" -ge "$halls"
+        stop_writers
+    done
+}
+
+test_endless_restore() {
+    refused_at_once "restore from" IN.SAV 'FAULTS\n LOAD\nIN\n\nL\n' 2 \
+        'make_sparse|a 1 TB sparse file' 'make_zero_link|a link to /dev/zero' \
+        'make_endless_fifo|a FIFO with an endless writer' 'make_lone_fifo|a FIFO without a writer'
+}
+
+test_endless_load() {
+    refused_at_once "load of" FAULTS.DAT 'FAULTS\n' 0 \
+        'make_sparse|a 1 TB sparse data file' 'make_zero_link|a data file linked to /dev/zero' \
+        'make_endless_fifo|a data file that is a FIFO with an endless writer'
+}
+
+# Saves onto names that are no regular file: each is refused with failure 64
+# and stays what it was; nothing is created beside it.
+test_saves_onto_special_files() {
+    local dir entry typed file kind what
+    dir=$(fresh special-saves)
+    mkfifo "$dir/FIFO.SAV"
+    ln -s NOWHERE.SAV "$dir/DANGLING.SAV"
+    local cases=('FIFO|FIFO.SAV|-p|a FIFO' 'DANGLING|DANGLING.SAV|-L|a dangling symbolic link')
+    if [ "$(id -u)" = 0 ] && mknod "$dir/NULLDEV.SAV" c 1 3 2>/dev/null; then
+        # Typed as an absolute name too: a name outside the play directory is
+        # no way around the rule.
+        cases+=('NULLDEV|NULLDEV.SAV|-c|a device node'
+                "$dir/./NULLDEV.SAV|NULLDEV.SAV|-c|a device node named absolutely")
+    else
+        skip "save onto a device node: mknod needs root"
+    fi
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r typed file kind what <<<"$entry"
+        play "$dir" "FAULTS\\n SAVE\\n$typed\\n"
+        check "save onto $what: refused with failure 64" shows "$dir" "<*** ERROR 64 has occured in line"
+        check "save onto $what: status 0" status_is_zero "$dir"
+        check "save onto $what: it stays what it was" test "$kind" "$dir/$file"
+    done
+    check "saves onto special files: nothing else is created" \
+        eval 'only_files "$dir" FIFO.SAV DANGLING.SAV out status $([ -e "$dir/NULLDEV.SAV" ] && echo NULLDEV.SAV)'
+    check "save onto a dangling symbolic link: its target is not created" test ! -e "$dir/NOWHERE.SAV"
+
+    dir=$(fresh live-link)
+    echo old >"$dir/REAL.SAV"
+    ln -s REAL.SAV "$dir/LIVE.SAV"
+    play "$dir" 'FAULTS\n SAVE\nLIVE\n'
+    check "save through a live symbolic link: the file it names holds the save" complete_save "$dir/REAL.SAV"
+    check "save through a live symbolic link: the link stays, nothing else is left" \
+        eval '[ -L "$dir/LIVE.SAV" ] && only_files "$dir" LIVE.SAV REAL.SAV out status'
+}
+
+# A save whose end-mark line names a room: restoring it would make every
+# description of that room fail, so it is refused and play goes on.
+test_moved_end_mark() {
+    local dir
+    dir=$(fresh end-mark)
+    play "$dir" "$SAVE_KEYS"
+    sed '$ s/^255\r$/1\r/' "$dir/GAME.SAV" >"$dir/MOVED.SAV"
+    if cmp -s "$dir/GAME.SAV" "$dir/MOVED.SAV"; then
+        fail "moved end mark: the fixture save ends in the end mark's 255"
+        return
+    fi
+    play "$dir" 'FAULTS\n LOAD\nMOVED\n\nL\n'
+    check "moved end mark: the restore is refused with failure 5" shows "$dir" "<*** ERROR 5 has occured in line"
+    check "moved end mark: the room is described afterwards, with no failure 63" \
+        eval '! shows "$dir" "ERROR 63" && [ "$(grep -c "A long hall." "$dir/out")" -ge 2 ] && status_is_zero "$dir"'
+}
+
+# Saves killed by SIGKILL leave temporary files; the next save to the name
+# removes them, whether a killed save of this run left one or not.
+test_killed_saves() {
+    local dir keys="FAULTS\\n " i pid left
+    dir=$(fresh killed-saves)
+    for i in $(seq 1 "$SAVES_IN_STREAM"); do keys+="SCORE\\nSAVE\\nGAME\\n"; done
+    printf '%b' "$keys" >"$dir/keys"
+    for i in $(seq 1 12); do
+        (cd "$dir" && exec "$QUORVAN" <keys >out 2>&1) &
+        pid=$!
+        sleep "$(printf '0.%02d' $((RANDOM % 30 + 5)))"
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    left=$(find "$dir" -name '.GAME.SAV.tmp-*' | wc -l)
+    echo "    note: temporary files left by the killed saves: $left"
+    : >"$dir/.GAME.SAV.tmp-Ab12Cd"
+    play "$dir" "$SAVE_KEYS"
+    check "killed saves: the next save leaves its file whole and no temporary file" \
+        eval 'complete_save "$dir/GAME.SAV" && only_files "$dir" GAME.SAV keys out status'
+}
+
+# --- Terminating signals while busy ----------------------------------------------------
+
+# Each setup makes DIR's adventure keep the program busy once its name is typed.
+load_from_slow_fifo() { rm -f "$1/FAULTS.DAT" && mkfifo "$1/FAULTS.DAT" && slow_writer "$1/FAULTS.DAT"; }
+open_of_lone_data_fifo() { rm -f "$1/FAULTS.DAT" && mkfifo "$1/FAULTS.DAT"; }
+open_of_lone_text_fifo() { rm -f "$1/FAULTS.REF" && mkfifo "$1/FAULTS.REF"; }
+
+# The signal ends the run within a second, with status 0 and no failure shown.
+signal_while_busy() {  # signal_while_busy SIGNAL SETUP
+    local signal=$1 setup=$2 dir pid tries=20 alive=0
+    dir=$(fresh "busy-$setup-$signal")
+    "$setup" "$dir" || return 1
+    printf 'FAULTS\n' >"$dir/keys"
+    (cd "$dir" && exec "$QUORVAN" <keys >out 2>&1) &
+    pid=$!
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null && alive=1
+    kill -s "$signal" "$pid" 2>/dev/null
+    while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid"
+    local status=$?
+    stop_writers
+    [ $alive = 1 ] || echo "    the run had ended before the signal came"
+    [ $tries -gt 0 ] || echo "    the run went on after the signal"
+    [ $alive = 1 ] && [ $tries -gt 0 ] && [ $status -eq 0 ] && ! shows "$dir" "ERROR" &&
+        ! shows "$dir" "Depress space bar"
+}
+
+test_signals_while_busy() {
+    local signal entry
+    for signal in TERM HUP INT; do
+        for entry in 'load_from_slow_fifo|in a load that never ends' \
+                     'open_of_lone_data_fifo|in the blocking open of the data file' \
+                     'open_of_lone_text_fifo|in the blocking open of the text file'; do
+            check "SIG$signal ${entry#*|}: the run ends at once, status 0, no failure" \
+                signal_while_busy "$signal" "${entry%%|*}"
+        done
+    done
+}
+
 # --- Real terminal (tmux) ------------------------------------------------------------
 
 source "$(dirname "$0")/../lib/tmux-server.sh"
@@ -353,6 +542,33 @@ test_signals_in_terminal() {
     signal_at trap-hup HUP "at the error trap's prompt" FAULTS Enter Space BOOM Enter -- "Press ENTER to attempt recovery"
     signal_at savename-term TERM "at the save prompt" FAULTS Enter Space SAVE Enter GA -- "Save fileGA"
     signal_at fatal-term TERM "at the fatal report's last key" FAULTS Enter Space BOOM Enter Escape -- "Hit any key to return to system"
+}
+
+# A signal while the load is busy or an open blocks restores the terminal as
+# one at a key wait does.
+signal_in_terminal_while_busy() {  # signal_in_terminal_while_busy SESSION SIGNAL SETUP WHAT
+    local session=$1 signal=$2 setup=$3 what=$4
+    if ! start_game "$session"; then
+        fail "$signal $what in a terminal: the game starts" "$(dump_pane "$session")"
+        return
+    fi
+    "$setup" "$WORK/tty-$session"
+    tmx send-keys -t "$session" FAULTS Enter
+    sleep 0.5
+    kill -s "$signal" "$(pid_of "$session")"
+    if restored "$session"; then
+        pass "$signal $what in a terminal: status 0 and the terminal restored"
+    else
+        fail "$signal $what in a terminal: status 0 and the terminal restored" "$(dump_pane "$session")"
+    fi
+    stop_writers
+    check "$signal $what in a terminal: no failure is reported" eval '! pane "$session" | grep -qF "ERROR"'
+    tmx kill-session -t "$session"
+}
+
+test_signals_in_terminal_while_busy() {
+    signal_in_terminal_while_busy busy-load TERM load_from_slow_fifo "in a load that never ends"
+    signal_in_terminal_while_busy busy-open HUP open_of_lone_text_fifo "in the blocking open of the text file"
 }
 
 # Many saves typed ahead in the terminal, and a signal while they are written.
@@ -488,9 +704,16 @@ test_read_only_directory
 test_input_ends
 test_signals_while_stream_waits
 test_signals_during_saves
+test_endless_restore
+test_endless_load
+test_saves_onto_special_files
+test_moved_end_mark
+test_killed_saves
+test_signals_while_busy
 if command -v tmux >/dev/null; then
     test_signals_in_terminal
     test_signal_during_terminal_saves
+    test_signals_in_terminal_while_busy
     test_resize
     test_play_while_small
 else

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 #include "database/World.h"
 #include "play/TurnCycle.h"
 #include "support/DatabaseFixture.h"

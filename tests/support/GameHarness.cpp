@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/App.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 
 namespace quorvan::testing {
 namespace {

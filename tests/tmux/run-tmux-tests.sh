@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Real-terminal tests: runs the quorvan binary in tmux at 80x25 and 40x25 and
-# checks what only a real terminal shows: the title screen, code page 437
-# symbols, the line editor's special keys as the terminal sends them, the
-# error report and the fatal report, and the terminal left restored with the
-# last screen readable above the shell prompt.
+# Real-terminal tests: runs the quorvan binary in tmux and checks what only a
+# real terminal shows: the title screen, code page 437 symbols, the line
+# editor's special keys as the terminal sends them, the error report and the
+# fatal report, windows of fewer than 25 rows, the terminal restored with the
+# game's last screen left on it (with tmux's alternate screen on and off),
+# fatal signals, and the plain stream with a live keyboard.
 #
 # usage: run-tmux-tests.sh QUORVAN_BINARY BUILD_DIR
 set -u
@@ -91,25 +92,43 @@ check_restored() {  # check_restored SESSION LAST_TEXT
         return
     fi
     pass "$session: quorvan exits with status 0"
-    local pane last_row exit_row
-    pane=$(screen "$session")
-    last_row=$(grep -nF -- "$last" <<<"$pane" | tail -1 | cut -d: -f1)
-    exit_row=$(grep -nF -- "EXIT=0" <<<"$pane" | tail -1 | cut -d: -f1)
-    if [ -n "$last_row" ] && [ "$exit_row" -gt "$last_row" ]; then
-        pass "$session: the last screen stays visible above the shell's output"
+    check_shown "$session" "$last"
+    tmx send-keys -t "$session" "stty -a | tr ' ;' '\n\n' | grep -xE 'icanon|echo|icrnl' | tr '\n' ' '; echo MODES" Enter
+    if wait_for "$session" "icrnl icanon echo MODES"; then
+        pass "$session: line mode and echo restored"
     else
-        fail "$session: the last screen stays visible above the shell's output" "$session"
+        fail "$session: line mode and echo restored" "$session"
+    fi
+}
+
+# The last text still on the screen, the normal screen and a visible cursor.
+check_shown() {  # check_shown SESSION LAST_TEXT
+    local session=$1 last=$2
+    if screen "$session" | grep -qF -- "$last"; then
+        pass "$session: the last screen stays visible"
+    else
+        fail "$session: the last screen stays visible" "$session"
     fi
     if [ "$(tmx display -p -t "$session" '#{alternate_on}#{cursor_flag}')" = "01" ]; then
         pass "$session: normal screen and a visible cursor again"
     else
         fail "$session: normal screen and a visible cursor again" "$session"
     fi
-    tmx send-keys -t "$session" "stty -a | tr ' ;' '\n\n' | grep -xE 'icanon|echo|icrnl' | tr '\n' ' '; echo MODES" Enter
-    if wait_for "$session" "icrnl icanon echo MODES"; then
+}
+
+# check_shown, and the tty's usual modes, for a pane left to cat (which keeps
+# the modes the shell gives a command): read from outside, so that the
+# screen stays as it was left.
+check_modes() {  # check_modes SESSION LAST_TEXT
+    local session=$1
+    check_shown "$@"
+    local modes
+    modes=$(stty -a -F "$(tmx display -p -t "$session" '#{pane_tty}')" | tr ' ;' '\n\n' |
+        grep -xE 'icanon|echo|icrnl' | tr '\n' ' ')
+    if [ "$modes" = "icrnl icanon echo " ]; then
         pass "$session: line mode and echo restored"
     else
-        fail "$session: line mode and echo restored" "$session"
+        fail "$session: line mode and echo restored ($modes)" "$session"
     fi
 }
 
@@ -192,7 +211,7 @@ test_missing_file_80() {
     # While the trap waits for its key, a too small terminal gets a notice and
     # the screen comes back as soon as it is large enough again.
     tmx resize-window -t $s -x 60 -y 25
-    check_shows $s "quorvan needs a terminal of 80 x 25" "$s: a narrower terminal shows a notice"
+    check_shows $s "quorvan needs 80 x 10, has 60 x 25" "$s: a narrower terminal shows a notice"
     tmx resize-window -t $s -x 80 -y 25
     check_row $s 17 "<*** ERROR 53 has occured in line 250 ***>" "$s: enlarging the terminal redraws the screen"
     check_row $s 1 "QUORVAN DATABASE INTERPRETER 2.1" "$s: the redraw includes the rows above"
@@ -214,7 +233,7 @@ test_forty_columns() {
     check_title $s
     # The notice is shortened to the width it has rather than cut off.
     tmx resize-window -t $s -x 30 -y 25
-    check_row $s 1 "Needs 40 x 25, has 30 x 25" "$s: the notice fits a 30-column terminal"
+    check_row $s 1 "Needs 40 x 10, has 30 x 25" "$s: the notice fits a 30-column terminal"
     tmx resize-window -t $s -x 40 -y 25
     check_row $s 1 "QUORVAN DATABASE INTERPRETER 2.1" "$s: the title comes back at 40 columns"
     tmx send-keys -t $s "NOSUCH" Enter
@@ -247,8 +266,8 @@ test_terminate_signal() {  # test_terminate_signal SIGNAL
 
 # --- a terminal without an alternate screen ----------------------------------
 
-# The game's screen is the terminal's own screen here: the shell's output must
-# come below the status line on row 25, not over it.
+# The game's screen is the terminal's own screen here; it is left as the game
+# showed it, status line included.
 test_no_alternate_screen() {
     local s=plain shell game
     if ! infocmp vt220 >/dev/null 2>&1 || infocmp -1 vt220 | grep -q smcup; then
@@ -264,7 +283,7 @@ test_no_alternate_screen() {
     game=$(pgrep -P "$shell" | head -1)
     [ -n "$game" ] && kill -TERM "$game"
     check_restored $s "Location:Vault"
-    if screen $s | grep -q "^Location:Vault"; then
+    if [ "$(row $s 25)" = "Location:Vault                      Exits:       Load: 0% Moves:   0 Score:  0" ]; then
         pass "$s: the status line is left whole"
     else
         fail "$s: the status line is left whole" "$s"
@@ -327,6 +346,248 @@ test_unknown_terminal_type() {  # test_unknown_terminal_type TERMINAL_TYPE
     stop $s
 }
 
+# --- the screens expected of the model ------------------------------------------
+
+# Sends bytes as keys: "\r" is Enter, "\x1b" Esc, "\x03" Ctrl+C, others literal.
+type_keys() {  # type_keys SESSION BYTES
+    local session=$1 bytes=$2 text="" i c
+    for ((i = 0; i < ${#bytes}; i++)); do
+        c=${bytes:i:1}
+        case "$c" in
+            $'\r' | $'\x1b' | $'\x03')
+                [ -n "$text" ] && tmx send-keys -t "$session" -l "$text"
+                text=""
+                case "$c" in
+                    $'\r') tmx send-keys -t "$session" Enter ;;
+                    $'\x1b') tmx send-keys -t "$session" Escape ;;
+                    *) tmx send-keys -t "$session" C-c ;;
+                esac
+                ;;
+            *) text+=$c ;;
+        esac
+    done
+    [ -n "$text" ] && tmx send-keys -t "$session" -l "$text"
+    return 0
+}
+
+# The pane's rows (at most 25) and its cursor, as make-tmux-fixture --screen prints them.
+pane_screen() {  # pane_screen SESSION
+    local rows
+    rows=$(tmx display -p -t "$1" '#{pane_height}')
+    [ "$rows" -gt 25 ] && rows=25
+    pane "$1" | head -n "$rows"
+    for ((n = $(pane "$1" | head -n "$rows" | wc -l); n < rows; n++)); do echo; done
+    tmx display -p -t "$1" 'CURSOR #{cursor_y},#{cursor_x}'
+}
+
+# Waits until the pane shows exactly what the model shows after the keys.
+check_screen() {  # check_screen SESSION COLUMNS ROWS KEYS KEYS_AFTER_DISCARD DESCRIPTION
+    local session=$1 expected tries=$((TIMEOUT * 20))
+    expected=$("$FIXTURE_MAKER" --screen "$2" "$3" "$4" "$5")
+    while [ $tries -gt 0 ]; do
+        if [ "$(pane_screen "$session")" = "$expected" ]; then
+            pass "$6"
+            return
+        fi
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    fail "$6" "$session"
+    echo "--- expected:"
+    sed 's/^/    |/' <<<"$expected"
+    echo "--- shown:"
+    pane_screen "$session" | sed 's/^/    |/'
+}
+
+# A pane of the given size whose shell runs quorvan and then, without a
+# prompt of its own, keeps the screen as quorvan left it.
+start_kept() {  # start_kept SESSION COLUMNS ROWS [ALTERNATE_SCREEN]
+    local session=$1
+    tmx new-session -d -s "$session" -x "$2" -y "$3" -c "$WORK" \
+        "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    tmx set-window-option -t "$session" alternate-screen "${4:-on}" >/dev/null
+    wait_for "$session" '$' || fail "shell prompt in $session" "$session"
+    rm -f "$WORK/status.$session"
+    tmx send-keys -t "$session" "clear; '$QUORVAN'; echo \$? > status.$session; exec cat >/dev/null" Enter
+}
+
+wait_for_exit() {  # wait_for_exit SESSION EXPECTED_STATUS DESCRIPTION
+    local tries=$((TIMEOUT * 20))
+    while [ $tries -gt 0 ] && [ ! -s "$WORK/status.$1" ]; do
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    if [ "$(cat "$WORK/status.$1" 2>/dev/null)" = "$2" ]; then pass "$3"; else fail "$3" "$1"; fi
+}
+
+# Game over, Break and the fatal report, with tmux's alternate screen on and
+# off: rows 1 to 25 and the cursor are the model's, nothing else.
+test_last_screen() {  # test_last_screen on|off
+    local alternate=$1 s keys later name
+    for name in gameover break fatal; do
+        case $name in
+            gameover) keys=$'SYMBOLS\r ZAP\r\rEND\r' later="" ;;
+            break) keys=$'SYMBOLS\r \x03' later="q" ;;
+            fatal) keys=$'SYMBOLS\r ZAP\r\x1b' later="x" ;;
+        esac
+        s=last-$name-$alternate
+        start_kept $s 80 25 "$alternate"
+        wait_for $s "Adventure name"
+        type_keys $s "$keys"
+        [ -n "$later" ] && wait_for $s "Hit any key to return to system" && type_keys $s "$later"
+        wait_for_exit $s 0 "$s: exit status 0"
+        check_screen $s 80 25 "$keys" "$later" "$s: rows 1 to 25 and the cursor are the model's last screen"
+        check_modes $s "Location:Vault"
+        stop $s
+    done
+}
+
+# Windows of fewer than 25 rows: the status line on the last row, the rows
+# above following the text, the trap's report, and the last screen kept.
+test_small_window() {  # test_small_window COLUMNS ROWS
+    local columns=$1 rows=$2 s=small-$1x$2 keys
+    start_kept $s "$columns" "$rows"
+    check_screen $s "$columns" "$rows" "" "" "$s: the title screen, the name prompt in view"
+    keys=$'SYMBOLS\r'
+    type_keys $s "$keys"
+    check_screen $s "$columns" "$rows" "$keys" "" "$s: the start prompt on the last row"
+    keys+=" "
+    type_keys $s " "
+    check_screen $s "$columns" "$rows" "$keys" "" "$s: play begins, status line on the last row"
+    local turn
+    for turn in 1 2 3 4 5 6 7 8 9 10; do
+        keys+=$'L\r'
+        type_keys $s $'L\r'
+    done
+    check_screen $s "$columns" "$rows" "$keys" "" "$s: after ten turns the window shows the newest text"
+    if row $s "$rows" | grep -q 'Exits:'; then
+        pass "$s: the status line is on the terminal's last row"
+    else
+        fail "$s: the status line is on the terminal's last row" "$s"
+    fi
+    keys+=$'ZAP\r'
+    type_keys $s $'ZAP\r'
+    check_screen $s "$columns" "$rows" "$keys" "" "$s: the trap's report and prompt in view"
+    keys+=$'\x1b'
+    type_keys $s $'\x1b'
+    wait_for $s "Hit any key to return to system"
+    type_keys $s "x"
+    wait_for_exit $s 0 "$s: exit status 0"
+    check_screen $s "$columns" "$rows" "$keys" "x" "$s: what was shown last stays"
+    check_modes $s "Hit any key to return to system"
+    stop $s
+}
+
+# 25 rows to 24 and back while a line is typed: each size redrawn at once.
+test_resize_rows() {
+    local s=resize keys=$'SYMBOLS\r '
+    start_kept $s 80 25
+    wait_for $s "Adventure name"
+    type_keys $s "$keys"
+    for turn in 1 2 3 4 5 6 7 8; do keys+=$'L\r'; done
+    type_keys $s "${keys#$'SYMBOLS\r '}"
+    keys+="LOO"
+    type_keys $s "LOO"
+    check_screen $s 80 25 "$keys" "" "$s: 80 x 25 during play"
+    tmx resize-window -t $s -x 80 -y 24
+    check_screen $s 80 24 "$keys" "" "$s: down to 24 rows: rows 2 to 24 and the status line"
+    tmx resize-window -t $s -x 80 -y 25
+    check_screen $s 80 25 "$keys" "" "$s: back to 25 rows"
+    type_keys $s $'\x03'
+    wait_for $s "Hit any key to return to system"
+    type_keys $s "q"
+    wait_for_exit $s 0 "$s: Break ends it"
+    stop $s
+}
+
+# A window too small to play: Ctrl+C ends it at once, and so does SIGINT.
+test_break_at_notice() {
+    local s=notice-break
+    start_kept $s 80 8
+    check_shows $s "quorvan needs a terminal of at least 80 x 10; this one is 80 x 8" "$s: the notice"
+    type_keys $s $'\x03'
+    wait_for_exit $s 0 "$s: Ctrl+C at the notice ends the program"
+    check_modes $s "quorvan needs"
+    stop $s
+    s=notice-int
+    start_kept $s 80 8
+    wait_for $s "quorvan needs"
+    kill -INT "$(pgrep -P "$(tmx display -p -t $s '#{pane_pid}')" | head -1)"
+    wait_for_exit $s 0 "$s: SIGINT at the notice ends the program"
+    stop $s
+}
+
+# A fatal signal gives the terminal back before the process dies as it would.
+test_quit_signal() {
+    local s=quit game
+    tmx new-session -d -s $s -x 80 -y 25 -c "$WORK" "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    wait_for $s '$' || fail "shell prompt in $s" "$s"
+    tmx send-keys -t $s "clear; '$QUORVAN'; echo STATUS=\$?; stty -a | tr ' ;' '\n\n' | grep -xE 'icanon|echo|icrnl' | tr '\n' ' '; echo MODES" Enter
+    wait_for $s "Adventure name"
+    type_keys $s $'SYMBOLS\r '
+    wait_for $s "Location:Vault"
+    game=$(pgrep -P "$(tmx display -p -t $s '#{pane_pid}')" | head -1)
+    kill -QUIT "$game"
+    check_shows $s "STATUS=131" "$s: SIGQUIT ends the process with its own status"
+    check_shows $s "icrnl icanon echo MODES" "$s: line mode and echo restored"
+    if [ "$(tmx display -p -t "$s" '#{alternate_on}#{cursor_flag}')" = "01" ]; then
+        pass "$s: normal screen and a visible cursor again"
+    else
+        fail "$s: normal screen and a visible cursor again" "$s"
+    fi
+    stop $s
+}
+
+# The plain stream with the keyboard live: through tee, and with --plain.
+# Each typed line shows once on the terminal and once in the log, and the
+# space bar alone starts play.
+test_live_keyboard() {  # test_live_keyboard pipe|plain
+    local s=live-$1 command
+    tmx new-session -d -s $s -x 80 -y 25 -c "$WORK" "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    wait_for $s '$'
+    case $1 in
+        pipe) command="'$QUORVAN' | tee play.log" ;;
+        plain) command="'$QUORVAN' --plain" ;;
+    esac
+    tmx send-keys -t $s "clear; $command; echo EXIT=\$?" Enter
+    wait_for $s "Adventure name" || fail "$s: the title" "$s"
+    type_keys $s $'SYMBOLS\r'
+    check_shows $s "[Depress space bar to begin play.]" "$s: the start prompt"
+    type_keys $s " "
+    check_shows $s "A quiet vault.>" "$s: the space bar alone begins play"
+    type_keys $s $'LOOK AROUND\r'
+    check_shows $s "I don't know how to LOOK." "$s: a command is answered"
+    type_keys $s $'ZAP\r'
+    check_shows $s "Press ENTER to attempt recovery or ESC to stop run" "$s: the trap's prompt"
+    # x beeps and its Enter is dropped with it; the next Enter resumes.
+    type_keys $s $'x\r'
+    type_keys $s $'\r'
+    check_shows $s "Press ENTER to attempt recovery or ESC to stop run >" "$s: Enter at the trap resumes"
+    type_keys $s $'END\r'
+    check_shows $s "The game is over.  Your final score is 0." "$s: game over"
+    check_shows $s "EXIT=0" "$s: exit status 0"
+    local pane
+    pane=$(screen $s)
+    if [ "$(grep -c "Adventure name SYMBOLS" <<<"$pane")" = 1 ] && [ "$(grep -c "LOOK AROUND" <<<"$pane")" = 1 ] &&
+        [ "$(grep -c "run >END$" <<<"$pane")" = 1 ] && ! grep -qx "SYMBOLS" <<<"$pane" && ! grep -q "Hello?" <<<"$pane"; then
+        pass "$s: each typed line shows once, no empty command reaches the game"
+    else
+        fail "$s: each typed line shows once, no empty command reaches the game" "$s"
+    fi
+    if [ "$1" = pipe ]; then
+        if [ "$(grep -c "^Adventure name SYMBOLS$" "$WORK/play.log")" = 1 ] &&
+            [ "$(grep -c "^A quiet vault.>LOOK AROUND$" "$WORK/play.log")" = 1 ]; then
+            pass "$s: each typed line is once in the log"
+        else
+            fail "$s: each typed line is once in the log"
+            sed 's/^/    |/' "$WORK/play.log"
+        fi
+    fi
+    tmx send-keys -t $s "stty -a | tr ' ;' '\n\n' | grep -xE 'icanon|echo|icrnl' | tr '\n' ' '; echo MODES" Enter
+    if wait_for $s "icrnl icanon echo MODES"; then pass "$s: line mode and echo restored"; else fail "$s: line mode and echo restored" "$s"; fi
+    stop $s
+}
+
 test_editor_and_symbols
 test_unknown_terminal_type no-such-terminal-type
 test_unknown_terminal_type dumb
@@ -337,6 +598,16 @@ test_terminate_signal TERM
 # Sent from another shell (the keyboard's Ctrl+C is a key here, not a signal).
 test_terminate_signal INT
 test_forty_columns
+test_last_screen on
+test_last_screen off
+test_small_window 80 24
+test_small_window 40 24
+test_small_window 80 12
+test_resize_rows
+test_break_at_notice
+test_quit_signal
+test_live_keyboard pipe
+test_live_keyboard plain
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,6 +244,10 @@ TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
         {"a negative room", saveFileInRoom("-2"), "BAD", 5},
         // Saved again, such a visited string would shift every later item.
         {"a quote in an unquoted visited string", saveFileWithVisited("NNY\"N"), "BAD", 5},
+        // The end mark in a room would fail every description of that room.
+        {"the end mark moved into a room", saveFileWith({"1", "2", "255", "0", "3"}), "BAD", 5},
+        {"the end mark moved nowhere", saveFileWith({"1", "2", "255", "0", "0"}), "BAD", 5},
+        {"a larger adventure's object at the end mark", saveFileWith({"1", "2", "255", "0", "2", "255"}), "BAD", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,12 +268,12 @@ TEST(RestoreGame, AFailedRestoreLeavesTheGameUnchangedAndSavingWorks) {
 
 TEST(RestoreGame, ALargerObjectTableRestoresTheFirstEntries) {
     TokenTestbed bed;
-    writeFile(bed.directory.path() / "BIG.SAV", saveFileWith({"5", "4", "3", "2", "1", "0", "255"}));
+    writeFile(bed.directory.path() / "BIG.SAV", saveFileWith({"5", "4", "3", "2", "255", "0", "1"}));
     bed.terminal.type("BIG\r");
     bed.run({RESTORE});
     EXPECT_EQ(bed.world.location(1), 5);
     EXPECT_EQ(bed.world.location(4), 2);
-    EXPECT_EQ(bed.world.location(5), 1);  // the end mark's entry takes what is read
+    EXPECT_EQ(bed.world.location(5), END_MARK);
 }
 
 // Runs a save in a child process under a file-size limit of 100 bytes, so that
@@ -358,6 +365,77 @@ TEST(SaveGame, ASaveThroughASymbolicLinkReplacesTheFileItNames) {
     EXPECT_EQ(readFile(real), saveFileText(captureSavedGame(bed.world)));
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Nothing but a regular file of its own name is ever replaced: each of these
+// names is refused and stays what it was, with nothing left beside it.
+TEST(SaveGame, ANameThatIsNoRegularFileIsRefusedAndKept) {
+    TokenTestbed bed;
+    const fs::path dir = bed.directory.path();
+    ASSERT_EQ(mkfifo((dir / "FIFO.SAV").c_str(), 0644), 0);
+    fs::create_symlink("NOWHERE.SAV", dir / "DANGLING.SAV");
+    fs::create_directory(dir / "SUB");
+    fs::create_symlink("SUB", dir / "TODIR.SAV");
+    std::vector<std::string> names = {"FIFO", "DANGLING", "TODIR", "SUB/.."};
+    const bool device = geteuid() == 0 && mknod((dir / "NULLDEV.SAV").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (device) names.push_back("NULLDEV");
+    const std::set<std::string> before = filesIn(dir);
+    for (const std::string& typed : names) {
+        SCOPED_TRACE(typed);
+        bed.terminal.type(typed + "\r");
+        EXPECT_EQ(bed.failureOf({SAVE}), 64);
+    }
+    EXPECT_EQ(filesIn(dir), before);
+    EXPECT_TRUE(fs::is_fifo(dir / "FIFO.SAV"));
+    EXPECT_TRUE(fs::is_symlink(dir / "DANGLING.SAV"));
+    EXPECT_TRUE(fs::is_symlink(dir / "TODIR.SAV"));
+    EXPECT_TRUE(!device || fs::is_character_file(dir / "NULLDEV.SAV"));
+}
+
+// A FIFO would block the open, a device or an enormous file would keep the
+// restore reading: all are refused at once and the game stays as it was.
+TEST(RestoreGame, ANameThatCannotHoldASaveIsRefusedAtOnce) {
+    TokenTestbed bed;
+    const fs::path dir = bed.directory.path();
+    ASSERT_EQ(mkfifo((dir / "FIFO.SAV").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "ZERO.SAV");
+    writeFile(dir / "HUGE.SAV", saveFileWith({"1", "2", "255", "0", "255"}));
+    fs::resize_file(dir / "HUGE.SAV", SAVE_FILE_SIZE_LIMIT + 1);
+    writeFile(dir / "LARGEST.SAV", saveFileWith({"1", "2", "255", "0", "255"}));
+    fs::resize_file(dir / "LARGEST.SAV", SAVE_FILE_SIZE_LIMIT);
+    fs::create_symlink("NOWHERE.SAV", dir / "DANGLING.SAV");
+    playSomeMoves(bed.world);
+    const std::string before = gameState(bed.world);
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"FIFO", 64}, {"ZERO", 64}, {"HUGE", 64}, {"DANGLING", 53}};
+    for (const auto& [typed, failure] : cases) {
+        SCOPED_TRACE(typed);
+        bed.terminal.type(typed + "\r");
+        EXPECT_EQ(bed.failureOf({RESTORE}), failure);
+        EXPECT_EQ(gameState(bed.world), before);
+    }
+    bed.terminal.type("LARGEST\r");
+    EXPECT_EQ(bed.failureOf({RESTORE}), std::nullopt);
+    EXPECT_EQ(bed.world.currentRoom, 3);
+}
+
+// A save killed part-way leaves its temporary file behind. The next save to
+// that name removes it, but not one another save still holds open, nor the
+// temporary files of other names.
+TEST(SaveGame, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
+    TokenTestbed bed;
+    const fs::path dir = bed.directory.path();
+    for (const char* name : {".GAME.SAV.tmp-a1B2c3", ".GAME.SAV.tmp-HELD01", ".OTHER.SAV.tmp-a1B2c3",
+                             ".GAME.SAV.tmp-longer1"}) {
+        writeFile(dir / name, "partial");
+    }
+    const int held = open((dir / ".GAME.SAV.tmp-HELD01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    bed.terminal.type("GAME\r");
+    bed.run({SAVE});
+    close(held);
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"GAME.SAV", "TEST.REF", ".GAME.SAV.tmp-HELD01",
+                                                   ".OTHER.SAV.tmp-a1B2c3", ".GAME.SAV.tmp-longer1"}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 #include "database/World.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"

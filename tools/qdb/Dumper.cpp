@@ -116,7 +116,7 @@ private:
         if (value >= 1 && value <= static_cast<int>(roomNames_.size()) && !(value == FILLER && fillers_[0])) {
             return roomNames_[static_cast<std::size_t>(value - 1)];
         }
-        return "=" + str(value);
+        return std::string("=").append(str(value));
     }
     std::string locationRef(int value) const {
         if (value == 0) return "nowhere";
@@ -127,13 +127,13 @@ private:
         if (value >= 1 && value <= static_cast<int>(objectNames_.size()) && !(value == FILLER && fillers_[1])) {
             return objectNames_[static_cast<std::size_t>(value - 1)];
         }
-        return "=" + str(value);
+        return std::string("=").append(str(value));
     }
     std::string messageRef(int value) const {
         if (value >= 1 && value <= static_cast<int>(messageNames_.size()) && !(value == FILLER && fillers_[2])) {
             return messageNames_[static_cast<std::size_t>(value - 1)];
         }
-        return "=" + str(value);
+        return std::string("=").append(str(value));
     }
     std::string counterRef(int value) {
         if (value == 0) return "moves";
@@ -361,9 +361,9 @@ private:
             case ArgKind::MESSAGE: return messageRef(value);
             case ArgKind::NUMBER: return str(value);
             case ArgKind::SIGNED: return value == 0 ? "=0" : str(signedValueOf(value));
-            case ArgKind::IGNORED: return value == IGNORED_DEFAULT ? "" : "=" + str(value);
+            case ArgKind::IGNORED: return value == IGNORED_DEFAULT ? "" : std::string("=").append(str(value));
         }
-        return "=" + str(value);
+        return std::string("=").append(str(value));
     }
 
     // The program's tokens, one clause a line.

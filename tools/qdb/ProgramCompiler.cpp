@@ -7,7 +7,7 @@ namespace quorvan::qdb {
 std::string ProgramCompiler::describe(const ProgramStep& step) const {
     if (step.kind == ProgramStep::Kind::BYTE) return "'byte " + std::to_string(step.byte) + "'";
     std::string text = std::string(step.negated ? "not " : "") + std::string(step.token->name);
-    for (const Ref& arg : step.args) text += " " + arg.spelling();
+    for (const Ref& arg : step.args) text.append(" ").append(arg.spelling());
     return "'" + text + "'";
 }
 

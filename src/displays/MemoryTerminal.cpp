@@ -1,4 +1,4 @@
-#include "console/MemoryTerminal.h"
+#include "displays/MemoryTerminal.h"
 
 #include "support/ProgramEnd.h"
 

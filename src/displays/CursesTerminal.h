@@ -1,13 +1,15 @@
 #pragma once
-// The real terminal, through ncursesw: model row r and column c are terminal
-// row r and column c from the top left, bytes are shown as their code page
-// 437 symbols, and only cells that changed are sent.
+// The real terminal, through ncursesw: the model laid out as ScreenWindow
+// says (row for row on 25 rows or more, the status line on the last row of a
+// smaller one), bytes shown as their code page 437 symbols, and only cells
+// that changed sent.
 
 #include <array>
 #include <cwchar>
 #include <deque>
 #include <memory>
 #include <string>
+#include <termios.h>
 
 #include "console/Terminal.h"
 
@@ -30,12 +32,12 @@ public:
     std::optional<Key> readKey(bool wait) override;
     void discardTypedKeys() override;
     void bell() override;
-    // Leaves the last screen on the terminal's normal screen, cursor on the
-    // row after its last text.
+    // Leaves the last screen on the terminal, with the cursor where the
+    // game's cursor is.
     void finish(const Screen& screen) override;
 
 private:
-    explicit CursesTerminal(struct ::screen* session);
+    CursesTerminal(struct ::screen* session, const termios& shellModes);
 
     struct Size {
         int rows = 0;
@@ -43,18 +45,24 @@ private:
         friend bool operator==(Size, Size) = default;
     };
 
+    void armFatalSignals(const termios& shellModes);
     void draw();
-    void drawCell(int row, int column, const Cell& cell);
+    void drawCell(int line, int column, const Cell& cell);
     void showNotice(Size size);
+    std::string noticeText(Size size) const;
+    [[noreturn]] void breakAtNotice();
     short pairFor(std::uint8_t foreground, std::uint8_t background);
     void takeResize();
     void collectKeys();
     bool skipUnknownSequence(std::wint_t introducer);
     bool waitForInput();
     void restore(const Screen& screen);
+    Size currentSize() const;
+    std::string lastScreenBytes(Size size) const;
+    std::string symbolText(std::uint8_t byte) const;
 
     Screen model_{};                 // the screen as last presented
-    Screen shown_{};                 // what the terminal shows now
+    Screen shown_{};                 // what the terminal's rows 0..24 show now
     bool shownValid_ = false;        // false: every cell is drawn afresh
     bool noticeShown_ = false;
     Size noticeSize_{};
@@ -67,6 +75,7 @@ private:
     std::deque<Key> keys_;
     struct ::screen* session_;
     bool finished_ = false;
+    bool stopped_ = false;           // Break while the notice showed: no more keys
 };
 
 }  // namespace quorvan

@@ -1,4 +1,4 @@
-#include "console/CodePage437.h"
+#include "displays/CodePage437.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/CursesKeys.h"
+#include "displays/CursesKeys.h"
 
 namespace quorvan {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/CursesKeys.h"
+#include "displays/CursesKeys.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/CodePage437.h"
+#include "displays/CodePage437.h"
 
 namespace quorvan::cursesKeys {
 

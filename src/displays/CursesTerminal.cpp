@@ -1,4 +1,4 @@
-#include "console/CursesTerminal.h"
+#include "displays/CursesTerminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <langinfo.h>
@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/CodePage437.h"
-#include "console/CursesKeys.h"
+#include "console/FatalSignals.h"
 #include "console/SignalWatch.h"
+#include "displays/CodePage437.h"
+#include "displays/CursesKeys.h"
+#include "displays/ScreenWindow.h"
+#include "displays/WriteAll.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
@@ -34,7 +37,9 @@ const attr_t NORMAL = A_NORMAL;
 constexpr short CURSES_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-constexpr int MODEL_ROWS = Screen::ROWS;
+bool isBlank(std::uint8_t byte) { return byte == ' ' || byte == 0 || byte == 255; }
+
+bool isBreak(Key key) { return key == Key::character(keys::CTRL_C) || key == Key::extended(keys::SCAN_BREAK); }
 
 bool localeShowsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -47,30 +52,6 @@ bool isString(const char* capability) {
            *capability != 0;
 }
 
-bool hasAlternateScreen() { return isString(tigetstr("smcup")); }
-
-int lastTextRow(const Screen& screen) {
-    for (int row = MODEL_ROWS; row >= 1; --row) {
-        for (int column = 1; column <= screen.width; ++column) {
-            const std::uint8_t byte = screen.at(row, column).byte;
-            if (byte != ' ' && byte != 0 && byte != 255) return row;
-        }
-    }
-    return 0;
-}
-
-void writeAll(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<CursesTerminal> CursesTerminal::open() {
@@ -78,6 +59,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
     signalWatch::watchTermination();
     signalWatch::watchResize();
     std::setlocale(LC_ALL, "");
+    termios shellModes{};
+    if (tcgetattr(STDIN_FILENO, &shellModes) != 0) return nullptr;
     // Unlike initscr, newterm reports a terminal it cannot drive instead of
     // ending the process.
     SCREEN* session = newterm(nullptr, stdout, stdin);
@@ -89,10 +72,10 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open() {
         delscreen(session);
         return nullptr;
     }
-    return std::unique_ptr<CursesTerminal>(new CursesTerminal(session));
+    return std::unique_ptr<CursesTerminal>(new CursesTerminal(session, shellModes));
 }
 
-CursesTerminal::CursesTerminal(SCREEN* session) : session_(session) {
+CursesTerminal::CursesTerminal(SCREEN* session, const termios& shellModes) : session_(session) {
     set_term(session_);
     unicode_ = localeShowsUtf8();
     raw();  // Ctrl+C arrives as a key, not as a signal
@@ -111,6 +94,19 @@ CursesTerminal::CursesTerminal(SCREEN* session) : session_(session) {
     }
     cursesKeys::learnModifiedKeys();
     clear();
+    armFatalSignals(shellModes);
+}
+
+// What ending curses would send, prepared now so that a dying process can
+// send it from a signal handler: keypad off, plain attributes, the cursor
+// shown, the alternate screen left.
+void CursesTerminal::armFatalSignals(const termios& shellModes) {
+    std::string reset;
+    for (const char* name : {"rmkx", "sgr0", "cnorm", "rmcup"}) {
+        const char* capability = tigetstr(name);
+        if (isString(capability)) reset += capability;
+    }
+    fatalSignals::restoreTerminalOn(STDOUT_FILENO, reset, STDIN_FILENO, shellModes);
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -134,37 +130,24 @@ short CursesTerminal::pairFor(std::uint8_t foreground, std::uint8_t background) 
     return pair;
 }
 
-void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
+void CursesTerminal::drawCell(int line, int column, const Cell& cell) {
     attr_t attributes = NORMAL;
     if (cell.foreground >= 16) attributes |= BLINK;
     if ((cell.foreground & 15) >= 8 && !brightColours_) attributes |= BOLD;
     if (!colour_ && cell.background != 0) attributes |= REVERSE;
     const short pair = pairFor(cell.foreground, cell.background);
     wchar_t text[2] = {L' ', L'\0'};
-    if (unicode_) {
-        text[0] = static_cast<wchar_t>(codePage437Symbol(cell.byte));
-    } else {
-        text[0] = static_cast<wchar_t>(codePage437Ascii(cell.byte));
-    }
+    text[0] = unicode_ ? static_cast<wchar_t>(codePage437Symbol(cell.byte))
+                       : static_cast<wchar_t>(codePage437Ascii(cell.byte));
     cchar_t symbol{};
     setcchar(&symbol, text, attributes, pair, nullptr);
-    mvwadd_wch(stdscr, row - 1, column - 1, &symbol);
+    mvwadd_wch(stdscr, line, column - 1, &symbol);
 }
 
 void CursesTerminal::showNotice(Size size) {
     if (noticeShown_ && noticeSize_ == size) return;
-    // The longest form that fits, so that a narrow terminal still reads a
-    // whole sentence rather than one cut off at its edge.
-    char text[160];
-    const int need = model_.width;
-    for (const char* format : {"quorvan needs a terminal of %d x %d; this one is %d x %d",
-                               "quorvan needs %d x %d, has %d x %d", "Needs %d x %d, has %d x %d",
-                               "Needs %dx%d", "%dx%d"}) {
-        const int length = std::snprintf(text, sizeof text, format, need, MODEL_ROWS, size.columns, size.rows);
-        if (length <= size.columns) break;
-    }
     erase();
-    mvaddnstr(0, 0, text, size.columns);
+    mvaddnstr(0, 0, noticeText(size).c_str(), size.columns);
     curs_set(0);
     cursorVisibility_ = 0;
     refresh();
@@ -173,10 +156,26 @@ void CursesTerminal::showNotice(Size size) {
     shownValid_ = false;
 }
 
+// The longest form that fits, so that a narrow terminal still reads a whole
+// sentence rather than one cut off at its edge.
+std::string CursesTerminal::noticeText(Size size) const {
+    char text[160];
+    const int need = model_.width;
+    for (const char* format : {"quorvan needs a terminal of at least %d x %d; this one is %d x %d",
+                               "quorvan needs %d x %d, has %d x %d", "Needs %d x %d, has %d x %d",
+                               "Needs %dx%d", "%dx%d"}) {
+        const int length =
+            std::snprintf(text, sizeof text, format, need, ScreenWindow::MIN_ROWS, size.columns, size.rows);
+        if (length <= size.columns) break;
+    }
+    return text;
+}
+
 // Sends the cells that differ from what the terminal shows, then the cursor.
 void CursesTerminal::draw() {
     const Size size{LINES, COLS};
-    if (size.rows < MODEL_ROWS || size.columns < model_.width) {
+    const ScreenWindow window = ScreenWindow::of(model_, size.rows, size.columns);
+    if (!window.fits) {
         showNotice(size);
         return;
     }
@@ -185,12 +184,15 @@ void CursesTerminal::draw() {
         clear();
         noticeShown_ = false;
     }
-    for (int row = 1; row <= MODEL_ROWS; ++row) {
+    // shown_ holds the terminal's rows 0..24, whichever model rows they show.
+    for (int line = 0; line < std::min(size.rows, Screen::ROWS); ++line) {
+        const int row = window.modelRow(line);
+        if (row == 0) continue;
         for (int column = 1; column <= model_.width; ++column) {
             const Cell& cell = model_.at(row, column);
-            if (shownValid_ && shown_.at(row, column) == cell) continue;
-            drawCell(row, column, cell);
-            shown_.at(row, column) = cell;
+            if (shownValid_ && shown_.at(line + 1, column) == cell) continue;
+            drawCell(line, column, cell);
+            shown_.at(line + 1, column) = cell;
         }
     }
     shown_.width = model_.width;
@@ -200,8 +202,7 @@ void CursesTerminal::draw() {
         curs_set(visibility);
         cursorVisibility_ = visibility;
     }
-    // Past a full row the cursor waits in the row's last column.
-    wmove(stdscr, model_.row - 1, std::min(model_.column, model_.width) - 1);
+    wmove(stdscr, window.cursorRow(model_), ScreenWindow::cursorColumn(model_));
     refresh();
 }
 
@@ -283,7 +284,16 @@ bool CursesTerminal::waitForInput() {
     return false;
 }
 
+// The player cannot see the game, so the Break that follows would wait
+// for a key in answer to a prompt nobody sees: every later wait finds the
+// input ended instead.
+void CursesTerminal::breakAtNotice() {
+    stopped_ = true;
+    throw ProgramEnd(ProgramEnd::Reason::BREAK);
+}
+
 std::optional<Key> CursesTerminal::readKey(bool wait) {
+    if (stopped_) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
     for (;;) {
         if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
         takeResize();
@@ -291,6 +301,7 @@ std::optional<Key> CursesTerminal::readKey(bool wait) {
         if (!keys_.empty()) {
             const Key key = keys_.front();
             keys_.pop_front();
+            if (noticeShown_ && isBreak(key)) breakAtNotice();
             return key;
         }
         if (!wait) return std::nullopt;
@@ -312,47 +323,66 @@ void CursesTerminal::finish(const Screen& screen) {
     restore(screen);
 }
 
-// Gives the terminal back. With an alternate screen, ending curses brings the
-// shell's screen back, so the game's last screen is written out again on
-// the normal one; otherwise it is still there and only the cursor moves.
+// Gives the terminal back and leaves on it what the game showed last. Ending
+// curses brings the shell's screen back where the terminal has an alternate
+// screen and changes nothing where it has none; terminfo cannot tell which,
+// so both are met the same way: the screen is cleared and the rows are drawn
+// again by cursor addressing (line feeds would scroll the last row away),
+// and the cursor is left where the game's cursor is, for the shell's prompt.
 void CursesTerminal::restore(const Screen& screen) {
     finished_ = true;
     model_ = screen;
-    const int lastRow = lastTextRow(screen);
-    const bool alternate = hasAlternateScreen();
-    if (!alternate) {
-        draw();
-        wmove(stdscr, std::min(lastRow, LINES - 1), 0);
-        refresh();
-    }
+    const std::string lastScreen = lastScreenBytes(currentSize());
     curs_set(1);
     endwin();
-    std::string text;
-    if (alternate) {
-        for (int row = 1; row <= lastRow; ++row) {
-            std::string line;
-            for (int column = 1; column <= screen.width; ++column) {
-                const std::uint8_t byte = screen.at(row, column).byte;
-                if (unicode_) {
-                    line += codePage437Utf8(byte);
-                } else {
-                    line.push_back(codePage437Ascii(byte));
-                }
-            }
-            line.erase(line.find_last_not_of(' ') + 1);
-            text += line;
-            text += '\n';
-        }
-    } else if (const char* address = tigetstr("cup"); address != nullptr &&
-                                                        address != reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) {
-        // Text on the terminal's last row: stand on it and scroll one row,
-        // so the shell writes below it rather than over it.
-        const bool onLastRow = lastRow >= LINES;
-        if (const char* move = tiparm(address, onLastRow ? LINES - 1 : lastRow, 0)) text = move;
-        if (onLastRow) text += '\n';
-    }
-    writeAll(text);
+    writeAll(STDOUT_FILENO, lastScreen);
     delscreen(session_);
+    fatalSignals::release();
+}
+
+CursesTerminal::Size CursesTerminal::currentSize() const {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        return Size{size.ws_row, size.ws_col};
+    }
+    return Size{LINES, COLS};
+}
+
+std::string CursesTerminal::lastScreenBytes(Size size) const {
+    const char* address = tigetstr("cup");
+    const char* clearing = tigetstr("clear");
+    if (!isString(address)) return {};
+    std::string bytes;
+    if (isString(clearing)) bytes = clearing;
+    auto moveTo = [&](int line, int column) {
+        if (const char* move = tiparm(address, line, column)) bytes += move;
+    };
+    const ScreenWindow window = ScreenWindow::of(model_, size.rows, size.columns);
+    if (!window.fits) {
+        moveTo(0, 0);
+        bytes += noticeText(size).substr(0, static_cast<std::size_t>(size.columns));
+        moveTo(std::min(1, size.rows - 1), 0);
+        return bytes;
+    }
+    // Writing the terminal's last cell would scroll a terminal that wraps at once.
+    const bool lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    for (int line = 0; line < std::min(size.rows, Screen::ROWS); ++line) {
+        const int row = window.modelRow(line);
+        if (row == 0) continue;
+        int length = model_.width;
+        while (length > 0 && isBlank(model_.at(row, length).byte)) --length;
+        if (line == size.rows - 1 && length == size.columns && lastCellScrolls) --length;
+        if (length == 0) continue;
+        moveTo(line, 0);
+        for (int column = 1; column <= length; ++column) bytes += symbolText(model_.at(row, column).byte);
+    }
+    moveTo(window.cursorRow(model_), ScreenWindow::cursorColumn(model_));
+    return bytes;
+}
+
+std::string CursesTerminal::symbolText(std::uint8_t byte) const {
+    if (unicode_) return std::string(codePage437Utf8(byte));
+    return std::string(1, codePage437Ascii(byte));
 }
 
 }  // namespace quorvan

@@ -1,16 +1,14 @@
-// The back end for this process: the real terminal when both standard input
-// and standard output are terminals, the plain stream otherwise.
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
-#include "console/CursesTerminal.h"
+#include "app/OpenTerminal.h"
 #include "console/SignalWatch.h"
-#include "console/StreamTerminal.h"
-#include "console/Terminal.h"
+#include "displays/CursesTerminal.h"
+#include "displays/StreamTerminal.h"
 
 namespace quorvan {
 
@@ -32,15 +30,17 @@ void fillClosedStandardDescriptors() {
 
 }  // namespace
 
-std::unique_ptr<Terminal> openTerminal() {
+Display openDisplay(bool plain) {
     fillClosedStandardDescriptors();
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        if (auto terminal = CursesTerminal::open()) return terminal;
+    if (!plain && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        if (auto terminal = CursesTerminal::open()) return Display{std::move(terminal), nullptr};
     }
     // A reader that goes away must not kill the run; output is then dropped.
     std::signal(SIGPIPE, SIG_IGN);
     signalWatch::watchTermination();
-    return std::make_unique<StreamTerminal>(STDIN_FILENO, STDOUT_FILENO);
+    auto stream = std::make_unique<StreamTerminal>(STDIN_FILENO, STDOUT_FILENO);
+    TranscriptReader* reader = stream.get();
+    return Display{std::move(stream), reader};
 }
 
 }  // namespace quorvan

@@ -9,9 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "console/CodePage437.h"
+#include "displays/CodePage437.h"
+#include "DescriptorText.h"
 #include "console/Console.h"
-#include "console/StreamTerminal.h"
+#include "displays/StreamTerminal.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
@@ -36,6 +37,7 @@ public:
         });
         terminal = std::make_unique<StreamTerminal>(readEnd_, fileno(output_.get()));
         console = std::make_unique<Console>(*terminal);
+        console->transcript().subscribe(*terminal);
     }
     ~StreamBench() {
         console.reset();
@@ -44,16 +46,7 @@ public:
         writer_.join();
     }
 
-    std::string output() const {
-        std::string text;
-        const int fd = fileno(output_.get());
-        char buffer[4096];
-        ssize_t n;
-        for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        return text;
-    }
+    std::string output() const { return testing::descriptorText(fileno(output_.get())); }
 
     std::unique_ptr<StreamTerminal> terminal;
     std::unique_ptr<Console> console;
@@ -117,7 +110,7 @@ TEST(StreamTranscript, PromptsCommandsAndTextInOrder) {
                                std::string(80, 'y') + "\n" + std::string(5, 'y') + "\nSave filen\n         indented>";
     EXPECT_EQ(endReason([&] { console.readLine(">"); }), ProgramEnd::Reason::END_OF_INPUT);
     EXPECT_EQ(bench.output(), before) << "flushed before the end; the row-25 text stays out";
-    bench.terminal->finish(console.screen());
+    console.finish();
     EXPECT_EQ(bench.output(), before + "go\nLocation:Hall\n")
         << "what was typed, the line closed, then the last status line";
 }
@@ -127,7 +120,7 @@ TEST(StreamTranscript, EchoAndEditingAreNotRepeated) {
     StreamBench bench(std::string("tale") + "\x1b[D" + "\x08\x08ke lamp\r");
     EXPECT_EQ(bench.console->readLine(">"), "ke lamp");
     bench.console->printText("Taken.", true);
-    bench.terminal->finish(bench.console->screen());
+    bench.console->finish();
     EXPECT_EQ(bench.output(), ">ke lamp\nTaken.\n");
 }
 
@@ -145,7 +138,7 @@ TEST(StreamTranscript, BottomRowShownWhenAKeyIsAwaitedOnIt) {
     console.printText("Press");
     console.locate(3, 1);
     EXPECT_EQ(console.waitKey(), "\r");  // the cursor is not on row 25
-    bench.terminal->finish(console.screen());
+    console.finish();
     EXPECT_EQ(bench.output(), "Welcome.\n    [Depress space bar to begin play.]\nHall\nPress\n");
 }
 
@@ -170,7 +163,7 @@ TEST(StreamTranscript, ClearingClosesAnOpenLine) {
     console.printText("Intro");
     console.printText("\f");
     console.printText("Hall\x0b\x1c\x1d\x1e\x1f.", true);
-    bench.terminal->finish(console.screen());
+    console.finish();
     EXPECT_EQ(bench.output(), "One moment please...\nIntro\nHall.\n");
 }
 
@@ -185,7 +178,7 @@ TEST(StreamTranscript, NoLineEndsInBlanks) {
     console.tabTo(20);
     console.printText("c", true);
     console.printText("\xff\x00 ", true);
-    bench.terminal->finish(console.screen());
+    console.finish();
     EXPECT_EQ(bench.output(), "Adventure name\nPress ENTER to attempt recovery or ESC to stop run >\n"
                               "a  b               c\n\n");
 }
@@ -194,14 +187,14 @@ TEST(StreamTranscript, BreakShowsTheTypedText) {
     StreamBench bench("quit\x03");
     bench.console->printText("Prompt:", true);
     EXPECT_EQ(endReason([&] { bench.console->readLine(">"); }), ProgramEnd::Reason::BREAK);
-    bench.terminal->finish(bench.console->screen());
+    bench.console->finish();
     EXPECT_EQ(bench.output(), "Prompt:\n>quit*Break*\n");
 }
 
 TEST(StreamTranscript, BytesAsCodePage437InUtf8) {
     StreamBench bench("");
     bench.console->printText(std::string("\x01\x82\xb3\x7f\xff|\x00|\x1b", 9), true);
-    bench.terminal->finish(bench.console->screen());
+    bench.console->finish();
     EXPECT_EQ(bench.output(), "\u263A\u00E9\u2502\u2302 | |\u2190\n");
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The command line: how the screen is shown, and the two questions a
+// program answers without starting. Nothing here changes the game; any other
+// argument is ignored.
+
+#include <span>
+#include <string_view>
+
+namespace quorvan {
+
+struct Arguments {
+    bool help = false;     // --help: print HELP_TEXT and exit
+    bool version = false;  // --version: print VERSION_TEXT and exit
+    bool plain = false;    // --plain: the plain stream on a terminal too
+
+    static Arguments parse(std::span<const char* const> arguments);
+};
+
+inline constexpr std::string_view VERSION_TEXT = "quorvan 2.1\n";
+
+inline constexpr std::string_view HELP_TEXT =
+    "Usage: quorvan [--plain | --help | --version]\n"
+    "Plays a text adventure from the current directory: type its name (the\n"
+    "NAME of NAME.DAT and NAME.REF) at the \"Adventure name\" prompt.\n"
+    "\n"
+    "  --plain    write the game as a plain stream of lines, also on a\n"
+    "             terminal (for screen readers and Braille displays)\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "On a terminal of at least 80 (or 40) columns and 25 rows the game's\n"
+    "screen is shown as it is; from 10 to 24 rows, the status line stays on\n"
+    "the last row and the rows above follow the text. With standard input or\n"
+    "output not a terminal, the game is a plain stream (see quorvan(6)).\n";
+
+}  // namespace quorvan

@@ -1,0 +1,19 @@
+#include "support/OpenFile.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "support/Termination.h"
+
+namespace quorvan {
+
+int openInterruptibly(const std::filesystem::path& path, int flags, mode_t mode) {
+    for (;;) {
+        termination::endRunIfRequested();
+        const int fd = ::open(path.c_str(), flags, mode);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+}
+
+}  // namespace quorvan
