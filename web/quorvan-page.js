@@ -390,12 +390,19 @@
     if (key !== undefined) deliver(key);
   });
 
-  // On-screen keyboards send text and edits as input events rather than keys.
+  // On-screen keyboards send text and edits as input events rather than keys;
+  // those that compose a word at a time send it when the word is done.
   keyboard.addEventListener('input', (event) => {
+    if (event.isComposing || event.inputType === 'insertCompositionText') return;
     if (event.inputType === 'deleteContentBackward') deliver(character(8));
     else if (event.inputType === 'insertLineBreak') deliver(character(13));
     else if (event.data) typeText(event.data);
     else if (keyboard.value) typeText(keyboard.value);
+    keyboard.value = '';
+  });
+
+  keyboard.addEventListener('compositionend', (event) => {
+    if (event.data) typeText(event.data);
     keyboard.value = '';
   });
 
@@ -543,7 +550,10 @@
         names.push(name);
       }
     }
-    if (!names.length) return;
+    if (!names.length) {
+      say('No save files among them (adventures go through Open adventure).');
+      return;
+    }
     await storage.persist(kept).catch(() => {});
     say('Uploaded ' + names.join(', ') + ': type the name at the "Load file" prompt.');
     keyboard.focus();

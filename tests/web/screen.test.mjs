@@ -31,19 +31,35 @@ test('the window\'s width chooses 80 or 40 columns, with the terminal edition\'s
   }
 });
 
-test('on a phone a tap on the screen gives the game the focus, which opens the on-screen keyboard', async () => {
-  const page = await openPage(shared.chromium.browser, shared.server.url, PHONE);
-  await page.evaluate(() => document.activeElement.blur());
-  await page.tap('#screen');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
-  // On-screen keyboards send text as input events, not key events.
-  await page.$eval('#keyboard', (element) => {
-    element.value = 'DEMO';
-    element.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: 'DEMO' }));
-    element.dispatchEvent(new InputEvent('input', { inputType: 'insertLineBreak' }));
-  });
-  await page.waitForFunction(() => window.quorvan.idle());
-  const shown = await page.$$eval('#screen .row', (rows) => rows.map((row) => row.textContent.trim()));
-  assert.equal(shown[0], 'One moment please...');
-  await page.close();
+test('on a phone a tap on the screen gives the game the focus, and on-screen keyboards type into it', async (t) => {
+  // On-screen keyboards send text as input events, not key events; some
+  // compose a word at a time and send it growing until the word is done.
+  const styles = {
+    'text as it is typed': (element) => {
+      element.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: 'DE' }));
+      element.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: 'MO' }));
+    },
+    'a word composed': (element) => {
+      element.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+      for (const word of ['D', 'DE', 'DEM', 'DEMO']) {
+        element.value = word;
+        element.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: word, isComposing: true }));
+      }
+      element.dispatchEvent(new CompositionEvent('compositionend', { data: 'DEMO' }));
+    },
+  };
+  for (const [name, type] of Object.entries(styles)) {
+    await t.test(name, async () => {
+      const page = await openPage(shared.chromium.browser, shared.server.url, PHONE);
+      await page.evaluate(() => document.activeElement.blur());
+      await page.tap('#screen');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
+      await page.$eval('#keyboard', type);
+      await page.$eval('#keyboard', (element) => element.dispatchEvent(new InputEvent('input', { inputType: 'insertLineBreak' })));
+      await page.waitForFunction(() => window.quorvan.idle());
+      const shown = await page.$$eval('#screen .row', (rows) => rows.map((row) => row.textContent.trim()));
+      assert.equal(shown[0], 'One moment please...', shown.join('\n'));
+      await page.close();
+    });
+  }
 });
