@@ -382,13 +382,24 @@
     }
   }
 
-  keyboard.addEventListener('keydown', (event) => {
+  function onKeyDown(event) {
+    // After the end the keys are the browser's again: Tab reaches Play again.
+    if (run !== null && run.ended) return;
     if (event.isComposing || event.keyCode === 229) return;  // an on-screen keyboard: see input
     const key = keyOf(event);
     if (key === null) return;
     event.preventDefault();
     if (key !== undefined) deliver(key);
+  }
+  keyboard.addEventListener('keydown', onKeyDown);
+  // Keys pressed while nothing has the focus (the page still loading, a
+  // click beside the screen) are the game's too.
+  document.addEventListener('keydown', (event) => {
+    if (event.target !== document.body && event.target !== document.documentElement) return;
+    keyboard.focus();
+    onKeyDown(event);
   });
+  keyboard.focus();
 
   // On-screen keyboards send text and edits as input events rather than keys;
   // those that compose a word at a time send it when the word is done.
@@ -550,6 +561,7 @@
         names.push(name);
       }
     }
+    keyboard.focus();
     if (!names.length) {
       say('No save files among them (adventures go through Open adventure).');
       return;

@@ -29,7 +29,12 @@ test('the demo walkthrough gives the terminal edition\'s rows after every line, 
   assert.equal(await page.$eval('#play-again', (button) => button.hidden), false);
   await page.keyboard.type('look\n');
   assert.deepEqual(await rows(page), shown[shown.length - 1].slice(0, 25));
-  await page.click('#play-again');
+  // The keys are the browser's again: the keyboard reaches Play again.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+  await page.keyboard.press('Enter');
   await waitIdle(page);
   const again = await rows(page);
   assert.equal(again[0].trim(), 'QUORVAN DATABASE INTERPRETER 2.1');
