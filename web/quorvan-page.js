@@ -445,7 +445,9 @@
         }
       },
       showCursor(row, column, visible, width) { if (current === run) showCursor(row, column, visible, width); },
-      takeKey() { return keys.length ? keys.shift() : -1; },
+      // A run that was replaced while it stored a save may still wake once:
+      // it gets no keys, and the folder it writes is no longer the player's.
+      takeKey() { return current === run && keys.length ? keys.shift() : -1; },
       whenKey(wake) {
         if (current !== run) return;  // a run that was replaced sleeps for good
         waiter = wake;
@@ -464,7 +466,7 @@
         playAgainButton.hidden = false;
         say('The game has ended. Play again starts anew.');
       },
-      persist(FS) { return persistFolder(current, FS); },
+      persist(FS) { return current === run ? persistFolder(current, FS) : Promise.resolve(); },
     };
   }
 
