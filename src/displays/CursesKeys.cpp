@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "displays/CodePage437.h"
 
@@ -156,6 +157,80 @@ Key altKey(unsigned long character) {
     case 8: case 127: return Key::extended(14);
     case 9: return Key::extended(165);
     default: return Key::extended(1);
+    }
+}
+
+namespace {
+
+struct Event {
+    Read kind = Read::NOTHING;
+    unsigned long value = 0;
+    bool isCharacter(unsigned long c) const { return kind == Read::CHARACTER && value == c; }
+};
+
+// The reader with one event of lookahead, for what a sequence read too far.
+class Events {
+public:
+    explicit Events(KeyReader& reader) : reader_(reader) {}
+    Event next() {
+        if (pending_) return *std::exchange(pending_, std::nullopt);
+        Event event;
+        event.kind = reader_.next(event.value);
+        return event;
+    }
+    void putBack(Event event) { pending_ = event; }
+
+private:
+    KeyReader& reader_;
+    std::optional<Event> pending_;
+};
+
+// A key sequence the terminal description does not know (Shift+Up, say)
+// arrives as Esc and its characters; it is dropped whole rather than typed.
+// False when only the introducer came, which is then Alt with that key.
+bool skipUnknownSequence(Events& events, unsigned long introducer) {
+    Event c = events.next();
+    if (c.kind != Read::CHARACTER) return false;
+    if (introducer == 'O') return true;  // Esc O and one character
+    while (c.value >= 0x20 && c.value <= 0x3F) {  // parameters and intermediates
+        c = events.next();
+        if (c.kind != Read::CHARACTER) return true;
+    }
+    if (c.value < 0x40 || c.value > 0x7E) events.putBack(c);  // not a final byte: keep it
+    return true;
+}
+
+// Esc has been read: a sequence, an Alt combination, or Esc itself.
+void afterEsc(Events& events, std::deque<Key>& keys) {
+    const Event next = events.next();
+    if (next.isCharacter('[') || next.isCharacter('O')) {
+        if (skipUnknownSequence(events, next.value)) return;
+    }
+    if (next.kind == Read::CHARACTER && next.value != keys::ESC) {
+        keys.push_back(altKey(next.value));
+        return;
+    }
+    keys.push_back(Key::character(keys::ESC));
+    if (next.kind == Read::CHARACTER) keys.push_back(Key::character(keys::ESC));
+    if (next.kind == Read::FUNCTION_KEY) {
+        if (const auto key = functionKey(static_cast<int>(next.value))) keys.push_back(*key);
+    }
+}
+
+}  // namespace
+
+void collectKeys(KeyReader& reader, std::deque<Key>& keys) {
+    Events events(reader);
+    for (;;) {
+        const Event event = events.next();
+        if (event.kind == Read::NOTHING) return;
+        if (event.kind == Read::FUNCTION_KEY) {
+            if (const auto key = functionKey(static_cast<int>(event.value))) keys.push_back(*key);
+        } else if (event.value == keys::ESC) {
+            afterEsc(events, keys);
+        } else if (const auto key = characterKey(event.value)) {
+            keys.push_back(*key);
+        }
     }
 }
 

@@ -24,9 +24,49 @@ Key keyOfByte(std::uint8_t byte) {
     return Key::character(byte);
 }
 
+// The input descriptor, watched together with the signals that end the run.
+class DescriptorInput : public StreamInput {
+public:
+    explicit DescriptorInput(int input) : input_(input) {}
+
+    std::size_t read(std::span<char> buffer, bool wait) override {
+        return wait ? readWaiting(buffer) : readWhatHasCome(buffer);
+    }
+
+private:
+    std::size_t readWaiting(std::span<char> buffer) const {
+        for (;;) {
+            if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
+            pollfd waits[2] = {{input_, POLLIN, 0}, {signalWatch::wakeDescriptor(), POLLIN, 0}};
+            const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
+            if (poll(waits, count, -1) < 0) {
+                if (errno == EINTR) continue;
+                throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+            }
+            if (count == 2 && waits[1].revents != 0) signalWatch::drainWake();
+            if (waits[0].revents == 0) continue;
+            const ssize_t n = ::read(input_, buffer.data(), buffer.size());
+            if (n > 0) return static_cast<std::size_t>(n);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+        }
+    }
+
+    std::size_t readWhatHasCome(std::span<char> buffer) const {
+        pollfd wait{input_, POLLIN, 0};
+        if (poll(&wait, 1, 0) <= 0 || (wait.revents & POLLIN) == 0) return 0;
+        const ssize_t n = ::read(input_, buffer.data(), buffer.size());
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+    int input_;
+};
+
 }  // namespace
 
-StreamTerminal::StreamTerminal(int input, int output) : input_(input), output_(output) {
+StreamTerminal::StreamTerminal(int input, int output, std::unique_ptr<StreamInput> bytes)
+    : output_(output), bytes_(std::move(bytes)) {
+    if (!bytes_) bytes_ = std::make_unique<DescriptorInput>(input);
     outputBuffer_.reserve(OUTPUT_CHUNK);
     termios modes{};
     if (isatty(input) != 0 && tcgetattr(input, &modes) == 0) live_ = std::make_unique<LiveKeyboard>(input, output, modes);
@@ -48,25 +88,10 @@ void StreamTerminal::append(std::string_view bytes) {
 // One read of as much input as is there, after the output has gone out.
 void StreamTerminal::fill() {
     flush();
-    for (;;) {
-        if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
-        pollfd waits[2] = {{input_, POLLIN, 0}, {signalWatch::wakeDescriptor(), POLLIN, 0}};
-        const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
-        if (poll(waits, count, -1) < 0) {
-            if (errno == EINTR) continue;
-            throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
-        }
-        if (count == 2 && waits[1].revents != 0) signalWatch::drainWake();
-        if (waits[0].revents == 0) continue;
-        const ssize_t n = read(input_, inputBuffer_.data(), inputBuffer_.size());
-        if (n > 0) {
-            inputNext_ = 0;
-            inputEnd_ = static_cast<std::size_t>(n);
-            return;
-        }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
-    }
+    const std::size_t n = bytes_->read(inputBuffer_, true);
+    if (n == 0) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+    inputNext_ = 0;
+    inputEnd_ = n;
 }
 
 std::optional<Key> StreamTerminal::readKey(bool) {
@@ -121,12 +146,10 @@ void StreamTerminal::dropRestOfLine() {
 
 // Reads what has come without waiting for more; false when nothing has.
 bool StreamTerminal::fillWithoutWaiting() {
-    pollfd wait{input_, POLLIN, 0};
-    if (poll(&wait, 1, 0) <= 0 || (wait.revents & POLLIN) == 0) return false;
-    const ssize_t n = read(input_, inputBuffer_.data(), inputBuffer_.size());
-    if (n <= 0) return false;
+    const std::size_t n = bytes_->read(inputBuffer_, false);
+    if (n == 0) return false;
     inputNext_ = 0;
-    inputEnd_ = static_cast<std::size_t>(n);
+    inputEnd_ = n;
     return true;
 }
 
