@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -192,6 +193,7 @@ void checkStream(const Layout& layout) {
     const std::string expected = printableOutsideSequences(layout.typed);
     const std::string got = printableOf(whole);
     if (layout.singleKeyReads == 0 ? got != expected : !isSubsequence(got, expected)) {
+        std::fprintf(stderr, "printable keys \"%s\", expected \"%s\"\n", got.c_str(), expected.c_str());
         violation("a printable byte outside a sequence did not arrive as itself");
     }
 }

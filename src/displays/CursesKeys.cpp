@@ -124,7 +124,9 @@ std::optional<Key> characterKey(unsigned long character) {
     if (character == 127) return Key::character(keys::BACKSPACE);
     if (character == 0) return std::nullopt;  // would read as Ctrl+Break
     if (character < 128) return Key::character(static_cast<std::uint8_t>(character));
-    for (int byte = 1; byte < 255; ++byte) {
+    // Only bytes that are characters: a pasted symbol of a control byte (the
+    // heart of Ctrl+C, the note of Enter) must not act as that key.
+    for (int byte = 32; byte < 255; ++byte) {
         if (codePage437Symbol(static_cast<std::uint8_t>(byte)) == character) {
             return Key::character(static_cast<std::uint8_t>(byte));
         }
@@ -187,34 +189,33 @@ private:
 
 // A key sequence the terminal description does not know (Shift+Up, say)
 // arrives as Esc and its characters; it is dropped whole rather than typed.
-// False when only the introducer came, which is then Alt with that key.
-bool skipUnknownSequence(Events& events, unsigned long introducer) {
+// What cannot be part of it (a function key, a control character, the end
+// of what has come) is kept. False when only the introducer came, which is
+// then Alt with that key.
+bool skipUnknownSequence(Events& events) {
     Event c = events.next();
-    if (c.kind != Read::CHARACTER) return false;
-    if (introducer == 'O') return true;  // Esc O and one character
-    while (c.value >= 0x20 && c.value <= 0x3F) {  // parameters and intermediates
-        c = events.next();
-        if (c.kind != Read::CHARACTER) return true;
+    if (c.kind != Read::CHARACTER) {
+        events.putBack(c);
+        return false;
     }
-    if (c.value < 0x40 || c.value > 0x7E) events.putBack(c);  // not a final byte: keep it
+    while (c.kind == Read::CHARACTER && c.value >= 0x20 && c.value <= 0x3F) c = events.next();  // parameters
+    const bool finalByte = c.kind == Read::CHARACTER && c.value >= 0x40 && c.value <= 0x7E;
+    if (!finalByte) events.putBack(c);
     return true;
 }
 
-// Esc has been read: a sequence, an Alt combination, or Esc itself.
+// Esc has been read: a sequence, an Alt combination, or Esc itself. A
+// second Esc starts afresh (a terminal that sends Alt as Esc sends Alt+Up as
+// Esc and the sequence of Up).
 void afterEsc(Events& events, std::deque<Key>& keys) {
     const Event next = events.next();
-    if (next.isCharacter('[') || next.isCharacter('O')) {
-        if (skipUnknownSequence(events, next.value)) return;
-    }
+    if ((next.isCharacter('[') || next.isCharacter('O')) && skipUnknownSequence(events)) return;
     if (next.kind == Read::CHARACTER && next.value != keys::ESC) {
         keys.push_back(altKey(next.value));
         return;
     }
     keys.push_back(Key::character(keys::ESC));
-    if (next.kind == Read::CHARACTER) keys.push_back(Key::character(keys::ESC));
-    if (next.kind == Read::FUNCTION_KEY) {
-        if (const auto key = functionKey(static_cast<int>(next.value))) keys.push_back(*key);
-    }
+    events.putBack(next);
 }
 
 }  // namespace

@@ -113,17 +113,24 @@ std::optional<Key> StreamTerminal::readKey(bool) {
 
 // A cursor or function key sends Esc and more at once, which no one types
 // that fast: the keys of the stream have no use for it, so it is dropped
-// whole (a lone Esc stays Esc). True when one was dropped.
+// whole (a lone Esc stays Esc). A sequence cut across reads goes on into
+// what has come since; a byte that cannot be part of it (Enter, say) is a
+// key of its own. True when one was dropped.
 bool StreamTerminal::skipKeySequence() {
     if (inputNext_ == inputEnd_ && !fillWithoutWaiting()) return false;
     const char introducer = inputBuffer_[inputNext_];
     if (introducer != '[' && introducer != 'O') return false;
     ++inputNext_;
-    while (inputNext_ < inputEnd_) {
-        const auto c = static_cast<std::uint8_t>(inputBuffer_[inputNext_++]);
-        if (introducer == 'O' || c < 0x20 || c > 0x3F) break;  // past the parameters: the final byte
+    for (;;) {
+        if (inputNext_ == inputEnd_ && !fillWithoutWaiting()) return true;
+        const auto c = static_cast<std::uint8_t>(inputBuffer_[inputNext_]);
+        if (c >= 0x20 && c <= 0x3F) {  // parameters and intermediates
+            ++inputNext_;
+            continue;
+        }
+        if (c >= 0x40 && c <= 0x7E) ++inputNext_;  // the final byte
+        return true;
     }
-    return true;
 }
 
 std::optional<Key> StreamTerminal::readSingleKey(bool wait) {
@@ -134,12 +141,16 @@ std::optional<Key> StreamTerminal::readSingleKey(bool wait) {
 
 // A player answers a single-key prompt as a line (the space bar, then
 // Enter): what else of that line has come is dropped, and the Enter that
-// ends it when it is the next key.
+// ends it when it is the next key. Ctrl+D in it still ends the input.
 void StreamTerminal::dropRestOfLine() {
-    if (inputNext_ == inputEnd_) fillWithoutWaiting();
-    while (inputNext_ < inputEnd_) {
+    for (;;) {
+        if (inputNext_ == inputEnd_ && !fillWithoutWaiting()) break;
+        if (static_cast<std::uint8_t>(inputBuffer_[inputNext_]) == live_->endOfInputByte()) return;
         const char c = inputBuffer_[inputNext_++];
-        if (c == '\n' || c == '\r') return;
+        if (c == '\n' || c == '\r') {
+            afterCarriageReturn_ = c == '\r';
+            return;
+        }
     }
     dropEnter_ = true;
 }
