@@ -22,10 +22,10 @@
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace {
@@ -180,7 +180,7 @@ void BM_Load(benchmark::State& state) {
             DataFile dataFile = DataFile::open(dir / "MAX.DAT");
             world.textFile = TextFile::open(dir / "MAX.REF");
             Loader(world, console, dataFile, console.width()).load();
-            benchmark::DoNotOptimize(world.textPointers.data());
+            benchmark::DoNotOptimize(world.textPointers().data());
         }
     });
 }

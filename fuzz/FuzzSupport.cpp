@@ -208,8 +208,8 @@ LoadedWorld::LoadedWorld(const testing::DatabaseFixture& fixture, const std::str
     world_.textFile = TextFile::open(scratchDirectory() / (name + ".REF"));
     DataFile dataFile = DataFile::open(scratchDirectory() / (name + ".DAT"));
     Loader(world_, console, dataFile, 80).load();
-    objects_ = world_.objects;
-    autoActions_ = world_.autoActions;
+    objects_.assign(world_.objectEntries().begin(), world_.objectEntries().end());
+    autoActions_.assign(world_.autoActionEntries().begin(), world_.autoActionEntries().end());
     currentRoom_ = world_.currentRoom;
     lastDescribedRoom_ = world_.lastDescribedRoom;
     visited_ = world_.visited;
@@ -224,8 +224,8 @@ LoadedWorld::LoadedWorld(const testing::DatabaseFixture& fixture, const std::str
 }
 
 void LoadedWorld::reset() {
-    world_.objects = objects_;
-    world_.autoActions = autoActions_;
+    for (std::size_t n = 0; n < objects_.size(); ++n) world_.storeObject(static_cast<int>(n), objects_[n]);
+    for (std::size_t k = 0; k < autoActions_.size(); ++k) world_.storeAutoAction(static_cast<int>(k), autoActions_[k]);
     world_.currentRoom = currentRoom_;
     world_.lastDescribedRoom = lastDescribedRoom_;
     world_.visited = visited_;

@@ -13,10 +13,10 @@
 
 #include "FuzzSupport.h"
 #include "console/Console.h"
-#include "play/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 using namespace quorvan;

@@ -20,11 +20,11 @@
 #include "database/Loader.h"
 #include "database/TextFile.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
 #include "play/TurnCycle.h"
-#include "tokens/ProgramRunner.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
+#include "tokens/ParsedCommand.h"
+#include "tokens/ProgramRunner.h"
 
 using namespace quorvan;
 using namespace quorvan::fuzzing;

@@ -47,7 +47,7 @@ void restoresAllOrNothing(std::string_view saved) {
     DataFile file = DataFile::fromBytes(Bytes(saved));
     SavedGame game;
     try {
-        game = readSavedGame(file, world.objectEnd);
+        game = readSavedGame(file, world.objectEnd());
         restoreSavedGame(world, game);
     } catch (const RuntimeFailure& failure) {
         const int n = failure.number();

@@ -17,11 +17,11 @@
 
 #include "FuzzSupport.h"
 #include "console/Console.h"
-#include "play/ParsedCommand.h"
+#include "database/DataFile.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
-#include "database/DataFile.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
 
@@ -65,7 +65,7 @@ void savesAndReadsBack(const World& world) {
     DataFile file = DataFile::fromBytes(saveFileText(game));
     SavedGame read;
     try {
-        read = readSavedGame(file, world.objectEnd);
+        read = readSavedGame(file, world.objectEnd());
     } catch (const RuntimeFailure& failure) {
         violation("a save file the interpreter wrote does not read back", failure.number());
     }
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     guarded([&] { cycle.runActionProgram(program); });
     checkHealth(world);
-    if (world.autoActions.size() > 1) world.autoActions[1] = program;
+    if (world.autoActionEntries().size() > 1) world.storeAutoAction(1, program);
     guarded([&] {
         cycle.describeRoom();
         cycle.runAutoActions();

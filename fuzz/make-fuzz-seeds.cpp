@@ -55,7 +55,7 @@ void restoreSeeds() {
     world.currentRoom = 2;
     world.score = -7;
     world.lightOn = 0;
-    world.counters[0] = 12;
+    world.counters[MOVE_COUNTER] = 12;
     world.setVisited(1, 'Y');
     world.setFlag(9, true);
     world.setLocation(1, 255);

@@ -8,9 +8,9 @@
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace quorvan {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "database/DatabaseLocations.h"
+#include "database/FileFormat.h"
 #include "support/FileErrors.h"
 #include "support/OpenFile.h"
 #include "support/RuntimeFailure.h"
@@ -23,55 +24,13 @@ namespace loc = databaseLocation;
 // Small enough that loading touches few fresh pages, large enough that a data
 // file takes a handful of reads.
 constexpr std::size_t BUFFER_SIZE = 16 * 1024;
-constexpr int END_OF_TEXT = 26;  // the byte that ends a text stream
-constexpr int BLANK = ' ';
-constexpr int COMMA = ',';
-constexpr int CR = '\r';
-constexpr int LF = '\n';
-constexpr int QUOTE = '"';
+constexpr char CR = ITEM_CR;
+constexpr char LF = ITEM_LF;
 
-// Blanks and tabs at the start of a plain item and blanks at its end go.
-Bytes trimmedPlain(const Bytes& item) {
-    const auto first = item.find_first_not_of(" \t");
-    if (first == Bytes::npos) return {};
-    const auto last = item.find_last_not_of(' ');
-    return item.substr(first, last - first + 1);
+Int16 checkedNumber(const NumberValue& number) {
+    if (!number.inRange()) raiseFailure(failure::OVERFLOW, loc::DATA_FILE_NUMBER_RANGE);
+    return static_cast<Int16>(number.value());
 }
-
-constexpr std::int32_t NUMBER_LIMIT = 100000;  // beyond any 16-bit value; stops growth
-
-Int16 checkedNumber(std::int32_t value) {
-    if (value < -32768 || value > 32767) raiseFailure(failure::OVERFLOW, loc::DATA_FILE_NUMBER_RANGE);
-    return static_cast<Int16>(value);
-}
-
-// The number an item's text stands for, read as BASIC's VAL reads it: an
-// optional sign and the decimal digits that follow; reading stops at the first
-// other character, and text without leading digits reads 0. Fed one byte at a
-// time, so that the item's text need not be kept.
-class NumberValue {
-public:
-    void take(int byte) noexcept {
-        const bool first = count_++ == 0;
-        if (first && (byte == '+' || byte == '-')) {
-            negative_ = byte == '-';
-            return;
-        }
-        if (!inDigits_ || byte < '0' || byte > '9') {
-            inDigits_ = false;
-            return;
-        }
-        value_ = std::min(value_ * 10 + (byte - '0'), NUMBER_LIMIT);
-    }
-
-    Int16 value() const { return checkedNumber(negative_ ? -value_ : value_); }
-
-private:
-    std::size_t count_ = 0;
-    bool negative_ = false;
-    bool inDigits_ = true;
-    std::int32_t value_ = 0;
-};
 
 }  // namespace
 
@@ -155,15 +114,15 @@ bool DataFile::refill() {
 }
 
 int DataFile::peek() {
-    if (ended_) return END;
+    if (ended_) return STREAM_END;
     if (position_ == filled_ && !refill()) {
         ended_ = true;
-        return END;
+        return STREAM_END;
     }
     const int byte = static_cast<unsigned char>(buffer_[position_]);
     if (byte == END_OF_TEXT) {
         ended_ = true;
-        return END;
+        return STREAM_END;
     }
     return byte;
 }
@@ -173,7 +132,7 @@ Bytes DataFile::readRaw(std::size_t count) {
     Bytes bytes;
     bytes.reserve(count);
     while (bytes.size() < count) {
-        if (peek() == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_RAW);
+        if (peek() == STREAM_END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_RAW);
         const char* run = buffer_.data() + position_;
         const std::size_t available = std::min(filled_ - position_, count - bytes.size());
         const void* endOfText = std::memchr(run, END_OF_TEXT, available);
@@ -187,78 +146,23 @@ Bytes DataFile::readRaw(std::size_t count) {
 
 std::uint8_t DataFile::readByte() {
     const int byte = peek();
-    if (byte == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_BYTE);
+    if (byte == STREAM_END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_BYTE);
     advance();
     return static_cast<std::uint8_t>(byte);
 }
 
-void DataFile::skipBlanks() {
-    while (peek() == BLANK) advance();
-}
-
-void DataFile::consumeSeparator() {
-    const int byte = peek();
-    if (byte == COMMA) {
-        advance();
-    } else if (byte == CR) {
-        advance();
-        if (peek() == LF) advance();
-    }
-}
-
 Bytes DataFile::readTextItem() {
-    skipBlanks();
-    const int first = peek();
-    if (first == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_TEXT_ITEM);
-    if (first == QUOTE) {
-        advance();
-        return quotedItem();
-    }
-    return plainItem();
-}
-
-// Everything up to the closing quote belongs to the item, separators included.
-Bytes DataFile::quotedItem() {
-    Bytes item;
-    for (int byte = peek(); byte != END; byte = peek()) {
-        advance();
-        if (byte == QUOTE) break;
-        if (byte != 0) item += static_cast<char>(byte);
-    }
-    skipBlanks();
-    consumeSeparator();
-    return item;
-}
-
-// Up to a comma or CR. An LF is dropped, and a CR right after it is taken as
-// part of that line end rather than as the end of the item.
-Bytes DataFile::plainItem() {
-    Bytes item;
-    for (int byte = peek(); byte != END && byte != COMMA && byte != CR; byte = peek()) {
-        advance();
-        if (byte == LF) {
-            if (peek() == CR) advance();
-        } else if (byte != 0) {
-            item += static_cast<char>(byte);
-        }
-    }
-    consumeSeparator();
-    return trimmedPlain(item);
+    std::optional<Bytes> item = ItemReader(*this).textItem();
+    if (!item) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_TEXT_ITEM);
+    return std::move(*item);
 }
 
 Int16 DataFile::readNumberItem() {
     Int16 value = 0;
     if (lineNumberItems(std::span<Int16>(&value, 1)) == 1) return value;
-    for (int byte = peek(); byte == BLANK || byte == LF; byte = peek()) advance();
-    if (peek() == END) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_NUMBER_ITEM);
-    NumberValue number;
-    for (int byte = peek(); byte != END && byte != BLANK && byte != COMMA && byte != CR; byte = peek()) {
-        number.take(byte);
-        advance();
-    }
-    skipBlanks();
-    consumeSeparator();
-    return number.value();
+    const std::optional<NumberItem> item = ItemReader(*this).numberItem();
+    if (!item) raiseFailure(failure::INPUT_PAST_END, loc::DATA_FILE_NUMBER_ITEM);
+    return checkedNumber(item->number);
 }
 
 void DataFile::readNumberItems(std::span<Int16> values) {
@@ -295,8 +199,11 @@ std::size_t DataFile::lineNumberItems(std::span<Int16> values) {
         }
         if (length == 0 || item[length] != CR || item[length + 1] != LF) break;
         item += length + 2;
-        if (value > 32767) position_ = static_cast<std::size_t>(item - data);  // the overflow follows the item
-        *out = checkedNumber(value);
+        if (value > 32767) {
+            position_ = static_cast<std::size_t>(item - data);  // the overflow follows the item
+            raiseFailure(failure::OVERFLOW, loc::DATA_FILE_NUMBER_RANGE);
+        }
+        *out = static_cast<Int16>(value);
     }
     position_ = static_cast<std::size_t>(item - data);
     return static_cast<std::size_t>(out - values.data());

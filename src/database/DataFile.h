@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "database/ItemSyntax.h"
 #include "support/Bytes.h"
 #include "support/FileIdentity.h"
 #include "support/Int16.h"
@@ -50,20 +51,14 @@ public:
     void readNumberItems(std::span<Int16> values);  // values.size() number items in a row
 
 private:
+    friend class ItemReader<DataFile>;
     DataFile() = default;
 
-    // The next byte without taking it, or END at the end of the file or at a
-    // byte 26 (after which the stream stays ended).
-    static constexpr int END = -1;
+    // The next byte without taking it, or STREAM_END at the end of the file or
+    // at a byte 26 (after which the stream stays ended).
     int peek();
     void advance() noexcept { ++position_; }
     bool refill();
-    void skipBlanks();
-    // Takes a comma, or a CR with the LF that directly follows it; anything
-    // else is left for the next item.
-    void consumeSeparator();
-    Bytes quotedItem();
-    Bytes plainItem();
     // Reads number items while they have the form qdb writes; returns how many.
     std::size_t lineNumberItems(std::span<Int16> values);
 

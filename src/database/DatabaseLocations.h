@@ -24,6 +24,7 @@ inline constexpr std::int32_t WORLD_VISITED_OF = 213;
 inline constexpr std::int32_t WORLD_SET_VISITED = 214;
 inline constexpr std::int32_t WORLD_FLAG = 215;
 inline constexpr std::int32_t WORLD_SET_FLAG = 216;
+inline constexpr std::int32_t WORLD_ENTRY = 217;
 
 // Text file.
 inline constexpr std::int32_t TEXT_FILE_OPEN = 230;

@@ -17,8 +17,6 @@ namespace {
 
 namespace loc = databaseLocation;
 
-constexpr std::size_t RECORD_SIZE = 32;
-
 // Reads size bytes from offset into out; whatever lies beyond the end of the
 // file stays zero.
 void readSpan(int fd, off_t offset, char* out, std::size_t size) {
@@ -75,17 +73,8 @@ Record TextFile::record(std::int32_t n) const {
 }
 
 DatabaseHeader TextFile::header() const {
-    const Record bytes = record(2);
-    DatabaseHeader header;
-    header.reserved = bytes[0];
-    header.nounsPerVerb = bytes[1];
-    header.objectEnd = bytes[2];
-    header.roomEnd = bytes[3];
-    header.messageCount = bytes[4];
-    header.autoActionEnd = bytes[5];
-    header.reservedPair = wrap16(bytes[6] * 256 + bytes[7]);
-    header.actionEntryCount = wrap16(bytes[8] * 256 + bytes[9]);
-    return header;
+    const Record bytes = record(HEADER_RECORD);
+    return decodeHeader(std::span<const std::uint8_t, HEADER_SIZE>(bytes.data(), HEADER_SIZE));
 }
 
 Bytes TextFile::text(Int16 pointer) const {
@@ -96,13 +85,12 @@ Bytes TextFile::text(Int16 pointer) const {
 
 // The whole span is read at once; texts are fetched on every use, never kept.
 void TextFile::readText(Int16 pointer, Bytes& into) const {
-    const int first = pointer / 8;
-    const int extra = pointer % 8;
+    const PointerSpan span = spanOf(pointer);
     into.clear();
-    if (extra < 0) return;
-    if (first <= 0) raiseFailure(failure::BAD_RECORD_NUMBER, loc::TEXT_FILE_TEXT);
-    into.resize(RECORD_SIZE * static_cast<std::size_t>(extra + 1), '\0');
-    readSpan(fd_, recordOffset(first), into.data(), into.size());
+    if (span.extra < 0) return;
+    if (span.first <= 0) raiseFailure(failure::BAD_RECORD_NUMBER, loc::TEXT_FILE_TEXT);
+    into.resize(RECORD_SIZE * static_cast<std::size_t>(span.extra + 1), '\0');
+    readSpan(fd_, recordOffset(span.first), into.data(), into.size());
 }
 
 }  // namespace quorvan

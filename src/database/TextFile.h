@@ -1,29 +1,19 @@
 #pragma once
-// The text file NAME.REF: fixed 32-byte records, numbered from 1, read by
+// The text file NAME.REF: fixed records of RECORD_SIZE bytes, numbered from 1, read by
 // record number while the game is played. Texts are fetched on every use.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 
+#include "database/FileFormat.h"
 #include "support/Bytes.h"
 #include "support/FileIdentity.h"
 #include "support/Int16.h"
 
 namespace quorvan {
 
-using Record = std::array<std::uint8_t, 32>;
-
-struct DatabaseHeader {
-    std::uint8_t reserved = 0;
-    std::uint8_t nounsPerVerb = 0;
-    std::uint8_t objectEnd = 0;
-    std::uint8_t roomEnd = 0;
-    std::uint8_t messageCount = 0;
-    std::uint8_t autoActionEnd = 0;
-    Int16 reservedPair = 0;
-    Int16 actionEntryCount = 0;
-};
+using Record = std::array<std::uint8_t, RECORD_SIZE>;
 
 class TextFile {
 public:
@@ -42,13 +32,13 @@ public:
     std::optional<FileIdentity> identity() const { return identityOf(fd_); }
     void close() noexcept;
 
-    // Record n (1-based); beyond the end of the file it reads as 32 zero bytes,
+    // Record n (1-based); beyond the end of the file it reads as zero bytes,
     // record 0 or below is failure 63.
     Record record(std::int32_t n) const;
-    DatabaseHeader header() const;  // the first ten bytes of record 2
-    // The text a pointer names: records p/8 .. p/8 + p%8 (division truncated
-    // toward zero). Empty when p%8 is negative; failure 63 when p/8 is 0 or below
-    // and any record is to be read.
+    DatabaseHeader header() const;  // the start of HEADER_RECORD
+    // The text a pointer names: the records of its span, joined. Empty when
+    // the span's extra is negative; failure 63 when its first record is 0 or
+    // below and any record is to be read.
     Bytes text(Int16 pointer) const;
     // The same text into `into`, whose storage is reused: play fetches texts
     // every turn and keeps one buffer for them rather than making new strings.

@@ -1,5 +1,6 @@
 #include "database/World.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "database/DatabaseLocations.h"
@@ -11,11 +12,11 @@ namespace {
 namespace loc = databaseLocation;
 
 // Byte `position` (1-based) of an entry, or failure 5 when the entry lacks it.
-std::uint8_t entryByte(const Bytes& entry, int position, std::int32_t where) {
-    if (position < 1 || static_cast<std::size_t>(position) > entry.size()) {
+std::uint8_t entryByte(const Bytes& entry, std::size_t position, std::int32_t where) {
+    if (position < 1 || position > entry.size()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
     }
-    return byteAt(entry, static_cast<std::size_t>(position - 1));
+    return byteAt(entry, position - 1);
 }
 
 // Bytes first..last (1-based) of an entry, as far as the entry holds them.
@@ -42,73 +43,97 @@ Int16 pointerAt(const std::vector<Int16>& pointers, std::int64_t position, std::
 }
 
 constexpr int FLAG_COUNT = 256;
-constexpr std::size_t VISITED_LENGTH = 255;
 
 }  // namespace
 
-World::World() : visited(VISITED_LENGTH, 'N') {}
+World::World() { resetPlayState(); }
+
+void World::sizeTables(const DatabaseHeader& header) {
+    header_ = header;
+    blocks_ = pointerBlocksOf(header);
+    objects_.assign(static_cast<std::size_t>(header.objectEnd) + 1, Bytes{});
+    rooms_.assign(static_cast<std::size_t>(header.roomEnd) + 1, Bytes{});
+    autoActions_.assign(static_cast<std::size_t>(header.autoActionEnd) + 2, Bytes{});
+    textPointers_.assign(static_cast<std::size_t>(std::max(blocks_.count, 0)) + 2, 0);
+}
+
+void World::resetPlayState() {
+    visited.assign(VISITED_LENGTH, 'N');
+    health = 100;
+    lightOn = TRUE_VALUE;
+    lastDescribedRoom = 0;
+    score = 0;
+    counters.fill(0);
+    flagWords.fill(0);
+    lastWeight = 0;
+    spareSaveValue = 0;
+}
+
+const Bytes& World::objectEntry(int n) const { return tableEntry(objects_, n, loc::WORLD_ENTRY); }
+const Bytes& World::roomEntry(int r) const { return tableEntry(rooms_, r, loc::WORLD_ENTRY); }
+void World::entryFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_ENTRY); }
 
 void World::locationFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_LOCATION); }
 
 void World::setLocation(int n, std::uint8_t value) {
-    Bytes& entry = tableEntry(objects, n, loc::WORLD_SET_LOCATION);
+    Bytes& entry = tableEntry(objects_, n, loc::WORLD_SET_LOCATION);
     if (entry.empty()) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_LOCATION);
     entry[0] = toChar(value);
 }
 
 std::uint8_t World::home(int n) const {
-    return entryByte(tableEntry(objects, n, loc::WORLD_HOME), 2, loc::WORLD_HOME);
+    return entryByte(tableEntry(objects_, n, loc::WORLD_HOME), OBJECT_HOME, loc::WORLD_HOME);
 }
 
 std::uint8_t World::weight(int n) const {
-    return entryByte(tableEntry(objects, n, loc::WORLD_WEIGHT), 3, loc::WORLD_WEIGHT);
+    return entryByte(tableEntry(objects_, n, loc::WORLD_WEIGHT), OBJECT_WEIGHT, loc::WORLD_WEIGHT);
 }
 
 std::uint8_t World::points(int n) const {
-    return entryByte(tableEntry(objects, n, loc::WORLD_POINTS), 4, loc::WORLD_POINTS);
+    return entryByte(tableEntry(objects_, n, loc::WORLD_POINTS), OBJECT_POINTS, loc::WORLD_POINTS);
 }
 
 std::string_view World::name(int n) const {
-    return entryField(tableEntry(objects, n, loc::WORLD_NAME), 5, 30);
+    return entryField(tableEntry(objects_, n, loc::WORLD_NAME), OBJECT_NAME_FIRST, OBJECT_NAME_LAST);
 }
 
 std::uint8_t World::exit(int r, int d) const {
-    const Bytes& entry = tableEntry(rooms, r, loc::WORLD_EXIT);
-    if (d < 1 || d > 6) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_EXIT);
-    return entryByte(entry, d, loc::WORLD_EXIT);
+    const Bytes& entry = tableEntry(rooms_, r, loc::WORLD_EXIT);
+    if (d < 1 || d > EXIT_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_EXIT);
+    return entryByte(entry, static_cast<std::size_t>(d), loc::WORLD_EXIT);
 }
 
 std::string_view World::headingName(int r) const {
-    return entryField(tableEntry(rooms, r, loc::WORLD_HEADING_NAME), 7, 31);
+    return entryField(tableEntry(rooms_, r, loc::WORLD_HEADING_NAME), ROOM_NAME_FIRST, ROOM_HEADING_LAST);
 }
 
 std::string_view World::statusName(int r) const {
-    return entryField(tableEntry(rooms, r, loc::WORLD_STATUS_NAME), 7, 32);
+    return entryField(tableEntry(rooms_, r, loc::WORLD_STATUS_NAME), ROOM_NAME_FIRST, ROOM_STATUS_LAST);
 }
 
 // Each block's accessor keeps to its own block: a position outside it would
 // silently read a pointer of the next block.
 Int16 World::objectText(int n) const {
-    if (n < 1 || n > objectEnd) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_OBJECT_TEXT);
-    return pointerAt(textPointers, n, loc::WORLD_OBJECT_TEXT);
+    if (n < 1 || n > objectEnd()) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_OBJECT_TEXT);
+    return pointerAt(textPointers_, n, loc::WORLD_OBJECT_TEXT);
 }
 
 Int16 World::roomText(int r) const {
-    if (r < 1 || r > roomEnd) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_ROOM_TEXT);
-    return pointerAt(textPointers, std::int64_t{roomTextBase} + r, loc::WORLD_ROOM_TEXT);
+    if (r < 1 || r > roomEnd()) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_ROOM_TEXT);
+    return pointerAt(textPointers_, std::int64_t{blocks_.roomTextBase} + r, loc::WORLD_ROOM_TEXT);
 }
 
 // Messages 0 and above messageCount read whatever stands at that position, as
 // long as it lies inside the pointer list.
 Int16 World::message(int m) const {
-    return pointerAt(textPointers, std::int64_t{messageTextBase} + m, loc::WORLD_MESSAGE);
+    return pointerAt(textPointers_, std::int64_t{blocks_.messageTextBase} + m, loc::WORLD_MESSAGE);
 }
 
 Int16 World::actionEntry(int verb, int noun) const {
-    const std::int64_t position = std::int64_t{actionTableBase} +
-                                  std::int64_t{verb} * std::int64_t{nounsPerVerb} + noun;
-    if (position < 1 || position >= static_cast<std::int64_t>(textPointers.size())) return 0;
-    return textPointers[static_cast<std::size_t>(position)];
+    const std::int64_t position = std::int64_t{blocks_.actionTableBase} +
+                                  std::int64_t{verb} * std::int64_t{header_.nounsPerVerb} + noun;
+    if (position < 1 || position >= static_cast<std::int64_t>(textPointers_.size())) return 0;
+    return textPointers_[static_cast<std::size_t>(position)];
 }
 
 char World::visitedOf(int r) const {

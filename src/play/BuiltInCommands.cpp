@@ -9,8 +9,6 @@ namespace quorvan {
 namespace {
 
 constexpr std::string_view DIRECTION_LETTERS = "NSEWUDnsewud";
-constexpr int DIRECTIONS = 6;
-constexpr int MAX_SCANNED_OBJECTS = 255;
 
 // The exit a command names, 1..6, or 0 when it names none. A one-character
 // line is its own direction; otherwise the second word's first letter counts.
@@ -19,7 +17,7 @@ int directionOf(const ParsedCommand& command) {
     if (source.empty()) return 0;
     const std::size_t found = DIRECTION_LETTERS.find(source.front());
     if (found == std::string_view::npos) return 0;
-    return static_cast<int>(found) % DIRECTIONS + 1;
+    return static_cast<int>(found) % EXIT_COUNT + 1;
 }
 
 }  // namespace
@@ -27,7 +25,7 @@ int directionOf(const ParsedCommand& command) {
 BuiltInCommands::BuiltInCommands(World& world, Console& console, const ParsedCommand& command)
     : world_(world), console_(console), command_(command) {}
 
-void BuiltInCommands::countMove() { world_.counters[0] = add16(world_.counters[0], 1); }
+void BuiltInCommands::countMove() { world_.countMove(); }
 
 // The exit is checked before anything changes: a player moved into a room the
 // adventure lacks would fail at every later description.
@@ -35,7 +33,7 @@ CommandOutcome BuiltInCommands::go() {
     const int direction = directionOf(command_);
     if (direction == 0) return CommandOutcome::TURN;
     const std::uint8_t target = world_.exit(world_.currentRoom, direction);
-    if (target != 0 && target >= world_.roomEnd) {
+    if (target != 0 && target >= world_.roomEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, playLocation::GO_EXIT_NOT_A_ROOM);
     }
     countMove();
@@ -52,8 +50,7 @@ CommandOutcome BuiltInCommands::inventory() {
     countMove();
     console_.printText("You are carrying:", true);
     bool listed = false;
-    for (int n = 1; n <= MAX_SCANNED_OBJECTS && static_cast<std::size_t>(n) < world_.objects.size(); ++n) {
-        if (World::isEndMark(world_.objects[static_cast<std::size_t>(n)])) break;
+    for (const int n : world_.realObjects()) {
         if (world_.location(n) != CARRIED) continue;
         console_.printText("  ");
         console_.printText(world_.name(n), true);
@@ -74,7 +71,7 @@ CommandOutcome BuiltInCommands::look() {
 // checked before anything changes.
 int BuiltInCommands::nounObjectChecked(std::int32_t location) const {
     const int object = command_.nounObject;
-    const bool realObject = object >= 1 && object < world_.objectEnd;
+    const bool realObject = object >= 1 && object < world_.objectEnd();
     if (object != 0 && !realObject) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, location);
     return object;
 }
@@ -105,7 +102,7 @@ CommandOutcome BuiltInCommands::take() {
     }
     const std::uint8_t weight = world_.weight(object);
     world_.lastWeight = weight;
-    if (weight == 255) {
+    if (weight == FIXED_WEIGHT) {
         sayWithNoun("You are quite incapable of moving the ", ".");
         return CommandOutcome::TURN;
     }

@@ -5,7 +5,7 @@
 #include "console/Console.h"
 #include "database/World.h"
 #include "play/CommandOutcome.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 
 namespace quorvan {
 

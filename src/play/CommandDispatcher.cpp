@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "play/TurnCycle.h"
+#include "play/CommandParser.h"
 
 namespace quorvan {
 namespace {
@@ -10,14 +10,12 @@ namespace {
 constexpr Int16 TAKE_VERB = 1;
 constexpr Int16 DROP_VERB = 2;
 constexpr Int16 GO_VERB = 3;
-constexpr std::size_t MAX_PROGRAM_LENGTH = 8 * 32;  // eight records
 
 }  // namespace
 
-CommandDispatcher::CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns,
-                                     TurnCycle& turnCycle)
-    : world_(world), console_(console), builtIns_(builtIns), turnCycle_(turnCycle) {
-    program_.reserve(MAX_PROGRAM_LENGTH);
+CommandDispatcher::CommandDispatcher(const World& world, Console& console, BuiltInCommands& builtIns)
+    : world_(world), console_(console), builtIns_(builtIns) {
+    program_.reserve(MAX_TEXT_LENGTH);
 }
 
 CommandOutcome CommandDispatcher::oneLetterCommand(char letter) {
@@ -30,29 +28,26 @@ CommandOutcome CommandDispatcher::oneLetterCommand(char letter) {
     return CommandOutcome::NO_TURN;
 }
 
-CommandOutcome CommandDispatcher::dispatch(ParsedCommand& command) {
+Dispatch CommandDispatcher::dispatch(ParsedCommand& command) {
     for (;;) {
         const Int16 entry = world_.actionEntry(command.verbNumber, command.nounNumber);
-        if (holdsProgram(entry)) return turnCycle_.runActionProgram(fetchProgram(entry));
+        if (holdsProgram(entry)) return {&fetchProgram(entry)};
         if (command.nounNumber <= 1) break;
         command.nounNumber = 1;
     }
     switch (command.verbNumber) {
-        case TAKE_VERB: return builtIns_.take();
-        case DROP_VERB: return builtIns_.drop();
-        case GO_VERB: return builtIns_.go();
+        case TAKE_VERB: return {nullptr, builtIns_.take()};
+        case DROP_VERB: return {nullptr, builtIns_.drop()};
+        case GO_VERB: return {nullptr, builtIns_.go()};
         default: break;
     }
-    console_.printText("I don't know how to ");
-    console_.printText(command.commandLine);
-    console_.printText(".", true);
-    return CommandOutcome::NO_TURN;
+    CommandParser::sayUnknown(console_, command.commandLine);
+    return {nullptr, CommandOutcome::NO_TURN};
 }
 
 const TokenProgram& CommandDispatcher::fetchProgram(Int16 pointer) {
     world_.fetchText(pointer, program_);
-    const std::size_t zero = program_.find('\0');
-    program_.resize(zero == TokenProgram::npos ? 0 : zero + 1);
+    cutProgram(program_);
     return program_;
 }
 

@@ -38,6 +38,12 @@ void keepWord(std::string& field, std::string_view word) {
 CommandParser::CommandParser(const World& world, Console& console, ParsedCommand& command)
     : world_(world), console_(console), command_(command) {}
 
+void CommandParser::sayUnknown(Console& console, std::string_view what) {
+    console.printText("I don't know how to ");
+    console.printText(what);
+    console.printText(".", true);
+}
+
 std::string CommandParser::upperCase(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), upper);
@@ -61,11 +67,9 @@ ParseResult CommandParser::parse(const std::string& line) {
 
     setRestOfLine(line);
     command_.verbTyped = nextWord();
-    command_.verbNumber = lookUpWord(world_.vocabulary.verbTable, command_.verbWord);
+    command_.verbNumber = lookUpWord(world_.vocabulary().verbTable, command_.verbWord);
     if (command_.verbNumber == 0) {
-        console_.printText("I don't know how to ");
-        console_.printText(command_.verbTyped);
-        console_.printText(".", true);
+        sayUnknown(console_, command_.verbTyped);
         return ParseResult::NO_VERB;
     }
     applySynonym();
@@ -82,9 +86,9 @@ void CommandParser::splitWords() {
     if (!restOfLine().empty()) keepWord(command_.thirdWord, nextWord());
 }
 
-// A verbMap byte above 32 names the verb this word stands for.
+// A verbMap byte above the map offset names the verb this word stands for.
 void CommandParser::applySynonym() {
-    const int synonym = mapByte(world_.vocabulary.verbMap, command_.verbNumber) - BLANK;
+    const int synonym = mappedNumber(mapByte(world_.vocabulary().verbMap, command_.verbNumber));
     if (synonym > 0) command_.verbNumber = static_cast<Int16>(synonym);
 }
 
@@ -93,21 +97,20 @@ void CommandParser::applySynonym() {
 void CommandParser::lookUpNouns() {
     if (command_.nounWord == NO_WORD) return;
     command_.nounTyped = nextWord();
-    const Int16 noun = lookUpWord(world_.vocabulary.nounTable, command_.nounWord);
+    const Int16 noun = lookUpWord(world_.vocabulary().nounTable, command_.nounWord);
     if (noun != 0) command_.nounNumber = noun;
     // Also for a noun the table lacks: it stands for noun 1's object.
     command_.nounObject = objectOfNoun(command_.nounNumber);
 
     if (command_.thirdWord == NO_WORD) return;
     command_.thirdTyped = nextWord();
-    command_.thirdNounNumber = lookUpWord(world_.vocabulary.nounTable, command_.thirdWord);
+    command_.thirdNounNumber = lookUpWord(world_.vocabulary().nounTable, command_.thirdWord);
     if (command_.thirdNounNumber > 0) command_.secondObject = objectOfNoun(command_.thirdNounNumber);
 }
 
-// A map byte below 32 would be a negative object: it counts as no object.
+// A map byte below the offset would be a negative object: it counts as no object.
 Int16 CommandParser::objectOfNoun(Int16 noun) const {
-    const std::uint8_t code = mapByte(world_.vocabulary.nounMap, noun);
-    return code > BLANK ? static_cast<Int16>(code - BLANK) : Int16{0};
+    return static_cast<Int16>(mappedNumber(mapByte(world_.vocabulary().nounMap, noun)));
 }
 
 std::string_view CommandParser::nextWord() {
@@ -139,7 +142,7 @@ std::string_view CommandParser::nextWord() {
 // same first place, without a stop at every blank of the chunk.
 Int16 CommandParser::lookUpWord(const WordTable& table, std::string_view word) {
     if (word.empty() || word == NO_WORD) return 0;
-    std::array<char, 255 + 1> key{};  // a key longer than a chunk is in none
+    std::array<char, CHUNK_SIZE + 1> key{};  // a key longer than a chunk is in none
     if (word.size() + 1 > key.size()) return 0;
     std::copy(word.begin(), word.end(), key.begin());
     key[word.size()] = BLANK;
@@ -148,7 +151,7 @@ Int16 CommandParser::lookUpWord(const WordTable& table, std::string_view word) {
         const std::string_view bytes(table.chunks[chunk]);
         for (std::size_t at = bytes.find(wanted, 1); at != std::string_view::npos; at = bytes.find(wanted, at + 1)) {
             // at is the 1-based place of the blank before the word.
-            if (bytes[at - 1] == BLANK) return wrap16(static_cast<std::int32_t>(at / 10 + 1 + 25 * chunk));
+            if (bytes[at - 1] == BLANK) return wrap16(wordNumberAt(chunk, at));
         }
     }
     return 0;

@@ -7,7 +7,7 @@
 
 #include "console/Console.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 
 namespace quorvan {
 
@@ -21,7 +21,7 @@ class CommandParser {
 public:
     // The short words skipped wherever they stand, except as a line's last word.
     static constexpr std::string_view articleList = " A AN AT TO THE WITH IN ON SOME OFF OF INTO ";
-    static constexpr std::size_t WORD_LENGTH = 9;
+    static constexpr std::size_t WORD_LENGTH = MAX_WORD_LENGTH;
 
     CommandParser(const World& world, Console& console, ParsedCommand& command);
 
@@ -44,6 +44,9 @@ public:
 
     // Only a to z change: accented letters and bytes above 127 stay as they are.
     static std::string upperCase(std::string_view text);
+    // The answer to a command that no verb, program or built-in command
+    // meets, naming what the player typed.
+    static void sayUnknown(Console& console, std::string_view what);
 
 private:
     void splitWords();

@@ -43,7 +43,7 @@ int StatusLine::formattedLength(std::int32_t value, int width) {
 
 std::string StatusLine::exitLetters(int room) const {
     std::string letters;
-    for (int d = 1; d <= 6; ++d) {
+    for (int d = 1; d <= EXIT_COUNT; ++d) {
         if (world_.exit(room, d) != 0) letters.push_back(EXIT_LETTERS[static_cast<std::size_t>(d - 1)]);
     }
     return letters;
@@ -53,7 +53,7 @@ std::string StatusLine::exitLetters(int room) const {
 // fails here and leaves the cursor where the running text stands.
 StatusLine::Fields StatusLine::fields() const {
     const int room = world_.currentRoom;
-    Fields fields{{}, exitLetters(room), world_.load, world_.counters[0], world_.score};
+    Fields fields{{}, exitLetters(room), world_.load, world_.moveCounter(), world_.score};
     const std::string_view name = world_.statusName(room);
     fields.name.fill(' ');
     std::copy_n(name.begin(), std::min(name.size(), fields.name.size()), fields.name.begin());

@@ -17,7 +17,7 @@ namespace quorvan {
 class StatusLine {
 public:
     static constexpr int FULL_WIDTH = 80;
-    static constexpr int NAME_LENGTH = 26;
+    static constexpr int NAME_LENGTH = static_cast<int>(ROOM_NAME_LENGTH);
 
     StatusLine(const World& world, Console& console);
 

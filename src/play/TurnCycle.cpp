@@ -3,21 +3,6 @@
 #include <cstddef>
 
 namespace quorvan {
-namespace {
-
-constexpr std::size_t RECORD_LENGTH = 32;
-constexpr std::size_t MAX_TEXT_LENGTH = 8 * RECORD_LENGTH;
-constexpr int MAX_SCANNED_ENTRIES = 255;
-
-// Entry n of a table that ends at its end mark, after entry 255 or at the
-// table's own end; nullptr past the end.
-const Bytes* scannedEntry(const std::vector<Bytes>& table, int n) {
-    if (n > MAX_SCANNED_ENTRIES || static_cast<std::size_t>(n) >= table.size()) return nullptr;
-    const Bytes& entry = table[static_cast<std::size_t>(n)];
-    return World::isEndMark(entry) ? nullptr : &entry;
-}
-
-}  // namespace
 
 TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, ProgramRunner& runner)
     : world_(world),
@@ -26,7 +11,7 @@ TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, Pro
       runner_(runner),
       parser_(world, console, command),
       builtIns_(world, console, command),
-      dispatcher_(world, console, builtIns_, *this),
+      dispatcher_(world, console, builtIns_),
       statusLine_(world, console) {
     text_.reserve(MAX_TEXT_LENGTH);
 }
@@ -47,7 +32,8 @@ CommandOutcome TurnCycle::commandStep() {
         case ParseResult::NO_VERB: return CommandOutcome::NO_TURN;
         case ParseResult::PARSED: break;
     }
-    return dispatcher_.dispatch(command_);
+    const Dispatch answer = dispatcher_.dispatch(command_);
+    return answer.program != nullptr ? runActionProgram(*answer.program) : answer.outcome;
 }
 
 // Only the last step changes lastDescribedRoom, so a dark room keeps its
@@ -72,13 +58,13 @@ void TurnCycle::describeRoom() {
     }
 }
 
-// Each 32-byte record is its own item, so no record is split between rows.
+// Each record is its own item, so no record is split between rows.
 void TurnCycle::listObjects() {
-    for (int n = 1; scannedEntry(world_.objects, n) != nullptr; ++n) {
+    for (const int n : world_.realObjects()) {
         if (world_.location(n) != world_.currentRoom) continue;
         world_.fetchText(world_.objectText(n), text_);
-        for (std::size_t at = 0; at < text_.size(); at += RECORD_LENGTH) {
-            console_.printText(std::string_view(text_).substr(at, RECORD_LENGTH));
+        for (std::size_t at = 0; at < text_.size(); at += RECORD_SIZE) {
+            console_.printText(std::string_view(text_).substr(at, RECORD_SIZE));
         }
         console_.printText("", true);
     }
@@ -86,11 +72,11 @@ void TurnCycle::listObjects() {
 
 // doneFlag is left alone: auto actions print no "not possible" message.
 void TurnCycle::runAutoActions() {
-    for (int k = 1; const Bytes* action = scannedEntry(world_.autoActions, k); ++k) runner_.run(*action);
+    for (const int k : world_.realAutoActions()) runner_.run(world_.autoAction(k));
 }
 
 CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
-    world_.counters[0] = add16(world_.counters[0], 1);
+    world_.countMove();
     runner_.doneFlag = false;
     runner_.run(program);
     if (!runner_.doneFlag) console_.printText("That isn't possible under the circumstances.", true);

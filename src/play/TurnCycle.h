@@ -10,8 +10,8 @@
 #include "play/CommandDispatcher.h"
 #include "play/CommandOutcome.h"
 #include "play/CommandParser.h"
-#include "play/ParsedCommand.h"
 #include "play/StatusLine.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace quorvan {

@@ -10,7 +10,7 @@
 namespace quorvan {
 
 int ProgramRunner::realObject(std::uint8_t object) const {
-    if (object < 1 || object >= world_.objectEnd) {
+    if (object < 1 || object >= world_.objectEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::OBJECT_ARGUMENT);
     }
     return object;
@@ -18,21 +18,21 @@ int ProgramRunner::realObject(std::uint8_t object) const {
 
 int ProgramRunner::nounObject() const {
     const Int16 object = command_.nounObject;
-    if (object < 1 || object >= world_.objectEnd) {
+    if (object < 1 || object >= world_.objectEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::NOUN_OBJECT);
     }
     return object;
 }
 
 std::uint8_t ProgramRunner::checkedLocation(std::uint8_t location) const {
-    if (location != 0 && location != CARRIED && location >= world_.roomEnd) {
+    if (location != 0 && location != CARRIED && location >= world_.roomEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::LOCATION_ARGUMENT);
     }
     return location;
 }
 
 Int16 ProgramRunner::realRoom(int room, std::int32_t where) const {
-    if (room < 1 || room >= world_.roomEnd) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
+    if (room < 1 || room >= world_.roomEnd()) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where);
     return static_cast<Int16>(room);
 }
 

@@ -155,10 +155,10 @@ auto ProgramRunner::dropEverything() -> Step {
     if (!actionGate()) return Step::NEXT;
     const std::uint8_t room = playerRoom();
     // Every carried object's weight is read before the first one moves.
-    for (int object = 1; object < world_.objectEnd; ++object) {
+    for (int object = 1; object < world_.objectEnd(); ++object) {
         if (world_.location(object) == CARRIED) static_cast<void>(world_.weight(object));
     }
-    for (int object = 1; object < world_.objectEnd; ++object) {
+    for (int object = 1; object < world_.objectEnd(); ++object) {
         if (world_.location(object) == CARRIED) moveOutOfHands(object, room);
     }
     return Step::NEXT;

@@ -7,13 +7,6 @@
 #include "tokens/TokenLocations.h"
 
 namespace quorvan {
-namespace {
-
-constexpr std::uint8_t NEGATION_MARK = 0x80;
-constexpr std::uint8_t TOKEN_BITS = 0x7F;
-constexpr std::size_t MAX_TEXT_LENGTH = 8 * 32;  // eight records
-
-}  // namespace
 
 ProgramRunner::ProgramRunner(World& world, Console& console, const ParsedCommand& command,
                              std::filesystem::path directory)
@@ -27,7 +20,6 @@ void ProgramRunner::run(const TokenProgram& program) {
     clauseTruth = true;
     lastResult = true;
     skip = false;
-    const auto& table = dispatchTable();
     for (;;) {
         const bool wholeProgramRead = static_cast<std::size_t>(position) >= program.size();
         position = add16(position, 1);
@@ -40,7 +32,7 @@ void ProgramRunner::run(const TokenProgram& program) {
         if (token == 0) return;
         const bool marked = (byte & NEGATION_MARK) != 0;
         skip = marked == clauseTruth;
-        switch ((this->*table[token])()) {
+        switch ((this->*dispatch_[token])()) {
             case Step::NEXT: break;
             case Step::FOLD: resultFold(); break;
             case Step::END: return;
@@ -65,69 +57,74 @@ ProgramRunner::Step ProgramRunner::undefinedToken() {
     return Step::NEXT;
 }
 
-const std::array<ProgramRunner::Handler, 128>& ProgramRunner::dispatchTable() {
-    static const std::array<Handler, 128> table = [] {
-        std::array<Handler, 128> t{};
+// The handler of each token of the table, in the table's order; the other
+// token numbers are undefined and token 0 ends the run before dispatch.
+const std::array<ProgramRunner::Handler, TOKEN_NUMBERS>& ProgramRunner::dispatchTable() {
+    static constexpr std::array<Handler, TOKEN_COUNT> HANDLERS = {
+        &ProgramRunner::objectCarried,
+        &ProgramRunner::objectHere,
+        &ProgramRunner::objectCarriedOrHere,
+        &ProgramRunner::objectAt,
+        &ProgramRunner::objectAtHome,
+        &ProgramRunner::objectNowhere,
+        &ProgramRunner::objectsTogether,
+        &ProgramRunner::nounCarried,
+        &ProgramRunner::nounHere,
+        &ProgramRunner::nounCarriedOrHere,
+        &ProgramRunner::nounAt,
+        &ProgramRunner::nounAtHome,
+        &ProgramRunner::nounNowhere,
+        &ProgramRunner::objectWithNoun,
+        &ProgramRunner::randomChance,
+        &ProgramRunner::counterEquals,
+        &ProgramRunner::counterAtLeast,
+        &ProgramRunner::counterEqualsCounter,
+        &ProgramRunner::counterAtLeastCounter,
+        &ProgramRunner::flagSet,
+        &ProgramRunner::playerInRoom,
+        &ProgramRunner::lightIsOn,
+        &ProgramRunner::loadAbove,
+        &ProgramRunner::secondObjectIs,
+        &ProgramRunner::moveObject,
+        &ProgramRunner::moveObjectToObject,
+        &ProgramRunner::bringObject,
+        &ProgramRunner::sendObjectHome,
+        &ProgramRunner::removeObject,
+        &ProgramRunner::swapObjects,
+        &ProgramRunner::moveNoun,
+        &ProgramRunner::moveNounToObject,
+        &ProgramRunner::bringNoun,
+        &ProgramRunner::sendNounHome,
+        &ProgramRunner::removeNoun,
+        &ProgramRunner::swapNounWithObject,
+        &ProgramRunner::dropEverything,
+        &ProgramRunner::movePlayer,
+        &ProgramRunner::movePlayerToObject,
+        &ProgramRunner::addScore,
+        &ProgramRunner::addHealth,
+        &ProgramRunner::addCounter,
+        &ProgramRunner::setCounter,
+        &ProgramRunner::setFlag,
+        &ProgramRunner::clearFlag,
+        &ProgramRunner::printMessage,
+        &ProgramRunner::gameOver,
+        &ProgramRunner::lightOn,
+        &ProgramRunner::lightOff,
+        &ProgramRunner::reportHealth,
+        &ProgramRunner::pause,
+        &ProgramRunner::echoCommandLine,
+        &ProgramRunner::echoVerb,
+        &ProgramRunner::echoNoun,
+        &ProgramRunner::echoThird,
+        &ProgramRunner::endOfClause,
+        &ProgramRunner::saveGame,
+        &ProgramRunner::restoreGame,
+    };
+    static const std::array<Handler, TOKEN_NUMBERS> table = [] {
+        std::array<Handler, TOKEN_NUMBERS> t{};
         t.fill(&ProgramRunner::undefinedToken);
-        t[0] = nullptr;  // token 0 ends the run before dispatch
-        t[1] = &ProgramRunner::objectCarried;
-        t[2] = &ProgramRunner::objectHere;
-        t[3] = &ProgramRunner::objectCarriedOrHere;
-        t[4] = &ProgramRunner::objectAt;
-        t[5] = &ProgramRunner::objectAtHome;
-        t[6] = &ProgramRunner::objectNowhere;
-        t[7] = &ProgramRunner::objectsTogether;
-        t[8] = &ProgramRunner::nounCarried;
-        t[9] = &ProgramRunner::nounHere;
-        t[10] = &ProgramRunner::nounCarriedOrHere;
-        t[11] = &ProgramRunner::nounAt;
-        t[12] = &ProgramRunner::nounAtHome;
-        t[13] = &ProgramRunner::nounNowhere;
-        t[14] = &ProgramRunner::objectWithNoun;
-        t[15] = &ProgramRunner::randomChance;
-        t[16] = &ProgramRunner::counterEquals;
-        t[17] = &ProgramRunner::counterAtLeast;
-        t[18] = &ProgramRunner::counterEqualsCounter;
-        t[19] = &ProgramRunner::counterAtLeastCounter;
-        t[20] = &ProgramRunner::flagSet;
-        t[21] = &ProgramRunner::playerInRoom;
-        t[22] = &ProgramRunner::lightIsOn;
-        t[23] = &ProgramRunner::loadAbove;
-        t[24] = &ProgramRunner::secondObjectIs;
-        t[25] = &ProgramRunner::moveObject;
-        t[26] = &ProgramRunner::moveObjectToObject;
-        t[27] = &ProgramRunner::bringObject;
-        t[28] = &ProgramRunner::sendObjectHome;
-        t[29] = &ProgramRunner::removeObject;
-        t[30] = &ProgramRunner::swapObjects;
-        t[31] = &ProgramRunner::moveNoun;
-        t[32] = &ProgramRunner::moveNounToObject;
-        t[33] = &ProgramRunner::bringNoun;
-        t[34] = &ProgramRunner::sendNounHome;
-        t[35] = &ProgramRunner::removeNoun;
-        t[36] = &ProgramRunner::swapNounWithObject;
-        t[37] = &ProgramRunner::dropEverything;
-        t[38] = &ProgramRunner::movePlayer;
-        t[39] = &ProgramRunner::movePlayerToObject;
-        t[40] = &ProgramRunner::addScore;
-        t[41] = &ProgramRunner::addHealth;
-        t[42] = &ProgramRunner::addCounter;
-        t[43] = &ProgramRunner::setCounter;
-        t[44] = &ProgramRunner::setFlag;
-        t[45] = &ProgramRunner::clearFlag;
-        t[46] = &ProgramRunner::printMessage;
-        t[47] = &ProgramRunner::gameOver;
-        t[48] = &ProgramRunner::lightOn;
-        t[49] = &ProgramRunner::lightOff;
-        t[50] = &ProgramRunner::reportHealth;
-        t[51] = &ProgramRunner::pause;
-        t[52] = &ProgramRunner::echoCommandLine;
-        t[53] = &ProgramRunner::echoVerb;
-        t[54] = &ProgramRunner::echoNoun;
-        t[55] = &ProgramRunner::echoThird;
-        t[56] = &ProgramRunner::endOfClause;
-        t[57] = &ProgramRunner::saveGame;
-        t[58] = &ProgramRunner::restoreGame;
+        t[0] = nullptr;
+        for (const TokenInfo& token : TOKENS) t[static_cast<std::size_t>(token.number)] = HANDLERS[static_cast<std::size_t>(token.number - 1)];
         return t;
     }();
     return table;

@@ -11,10 +11,11 @@
 
 #include "console/Console.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/RandomGenerator.h"
+#include "tokens/TokenTable.h"
 
 namespace quorvan {
 
@@ -39,7 +40,9 @@ private:
     // the run (token 56 with a true clause).
     enum class Step { NEXT, FOLD, END };
     using Handler = Step (ProgramRunner::*)();
-    static const std::array<Handler, 128>& dispatchTable();
+    static const std::array<Handler, TOKEN_NUMBERS>& dispatchTable();
+    // Taken once: every run of every program dispatches through it.
+    const std::array<Handler, TOKEN_NUMBERS>& dispatch_ = dispatchTable();
 
     World& world_;
     Console& console_;
@@ -161,7 +164,7 @@ inline std::uint8_t ProgramRunner::nextArgument() {
 }
 
 inline Int16 ProgramRunner::signedValue(std::uint8_t byte) noexcept {
-    return byte < 128 ? static_cast<Int16>(byte) : static_cast<Int16>(128 - byte);
+    return static_cast<Int16>(signedValueOf(byte));
 }
 
 inline void ProgramRunner::resultFold() noexcept {

@@ -1,21 +1,12 @@
 #include "tokens/SaveFile.h"
 
+#include <limits>
 #include <string>
 
 #include "support/RuntimeFailure.h"
 #include "tokens/TokenLocations.h"
 
 namespace quorvan {
-namespace {
-
-constexpr const char* LINE_END = "\r\n";
-
-void appendLine(Bytes& text, std::int32_t number) {
-    text += std::to_string(number);
-    text += LINE_END;
-}
-
-}  // namespace
 
 SavedGame captureSavedGame(const World& world) {
     SavedGame game;
@@ -28,7 +19,7 @@ SavedGame captureSavedGame(const World& world) {
     game.visited = world.visited;
     game.flagWords = world.flagWords;
     game.counters = world.counters;
-    for (int n = 1; n <= world.objectEnd; ++n) game.locations.push_back(world.location(n));
+    for (int n = 1; n <= world.objectEnd(); ++n) game.locations.push_back(world.location(n));
     return game;
 }
 
@@ -43,9 +34,9 @@ Bytes saveFileText(const SavedGame& game) {
     text += game.visited;
     text += '"';
     text += LINE_END;
-    for (const Int16 word : game.flagWords) appendLine(text, word);
-    for (const Int16 counter : game.counters) appendLine(text, counter);
-    for (const std::uint8_t location : game.locations) appendLine(text, location);
+    for (const Int16 word : game.flagWords) appendNumberLine(text, word);
+    for (const Int16 counter : game.counters) appendNumberLine(text, counter);
+    for (const std::uint8_t location : game.locations) appendNumberLine(text, location);
     return text;
 }
 
@@ -60,7 +51,7 @@ SavedGame readSavedGame(DataFile& file, int objectEnd) {
     for (Int16& counter : game.counters) counter = file.readNumberItem();
     for (int n = 1; n <= objectEnd; ++n) {
         const Int16 location = file.readNumberItem();
-        if (location < 0 || location > 255) {
+        if (location < 0 || location > std::numeric_limits<std::uint8_t>::max()) {
             raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_LOCATION);
         }
         game.locations.push_back(static_cast<std::uint8_t>(location));
@@ -75,7 +66,7 @@ void restoreSavedGame(World& world, const SavedGame& game) {
     for (std::size_t i = 0; i < game.locations.size(); ++i) {
         static_cast<void>(world.location(static_cast<int>(i + 1)));
     }
-    if (game.currentRoom < 1 || game.currentRoom >= world.roomEnd) {
+    if (game.currentRoom < 1 || game.currentRoom >= world.roomEnd()) {
         raiseFailure(failure::ILLEGAL_FUNCTION_CALL, savedGameLocation::RESTORE_ROOM);
     }
     // The last entry is the end mark's and holds 255. Anything else there would put the end

@@ -6,10 +6,10 @@
 
 namespace quorvan {
 
-// A name with no "." gets ".SAV"; the name is relative to directory. Names
-// were not case-sensitive where these games come from: when no file has the
-// name exactly as typed but one file in its directory differs from it only in
-// letter case, that file is meant.
+// A name with no "." gets ".SAV"; the name is relative to directory. Players
+// type names in any letter case (the adventure's own files are named in
+// capitals): when no file has the name exactly as typed but one file in its
+// directory differs from it only in letter case, that file is meant.
 std::filesystem::path saveFileName(const std::filesystem::path& directory, const std::string& typed);
 
 }  // namespace quorvan

@@ -51,7 +51,7 @@ auto ProgramRunner::restoreGame() -> Step {
     SavedGame game;
     {
         DataFile file = DataFile::open(path, SAVE_FILE_SIZE_LIMIT);
-        game = readSavedGame(file, world_.objectEnd);
+        game = readSavedGame(file, world_.objectEnd());
     }
     restoreSavedGame(world_, game);
     return Step::FOLD;

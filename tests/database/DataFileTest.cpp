@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DatabaseTestSupport.h"
+#include "support/CaseNames.h"
 
 namespace quorvan {
 namespace {
@@ -33,6 +34,9 @@ struct TextItemCase {
     std::vector<std::string> items;
     std::string left;  // what the stream still holds after the items
 };
+
+// Shown by the description rather than as a dump of the case's bytes.
+void PrintTo(const TextItemCase& c, std::ostream* os) { *os << c.what; }
 
 class TextItems : public ::testing::TestWithParam<TextItemCase> {};
 
@@ -70,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "END\xFF VERB,after", {"END\xFF VERB"}, "after"},
         TextItemCase{"blanks after a closing quote are skipped", "\"END\xFF\" OPEN",
                      {"END\xFF"}, "OPEN"},
-        TextItemCase{"quote inside a plain item is a character", "A\"B\",C", {"A\"B\""}, "C"}));
+        TextItemCase{"quote inside a plain item is a character", "A\"B\",C", {"A\"B\""}, "C"}),
+    quorvan::testing::NameByWhat());
 
 TEST(DataFile, BeginningATextItemAtTheEndIsFailure62) {
     for (const std::string input : {"", "   ", "\x1A" "ABC", "A,"}) {
@@ -86,6 +91,9 @@ struct NumberItemCase {
     std::vector<Int16> values;
     std::string left;
 };
+
+// Shown by the description rather than as a dump of the case's bytes.
+void PrintTo(const NumberItemCase& c, std::ostream* os) { *os << c.what; }
 
 class NumberItems : public ::testing::TestWithParam<NumberItemCase> {};
 
@@ -109,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberItemCase{"other characters begin the next item", "7 X", {7}, "X"},
         NumberItemCase{"leading digits read as VAL reads them", "12AB,AB,-,", {12, 0, 0}, ""},
         NumberItemCase{"the last item at the end of the file", "  42", {42}, ""},
-        NumberItemCase{"byte 26 ends the stream", "1\x1A" "2", {1}, ""}));
+        NumberItemCase{"byte 26 ends the stream", "1\x1A" "2", {1}, ""}),
+    quorvan::testing::NameByWhat());
 
 TEST(DataFile, NumberOutsideSixteenBitsIsFailure6) {
     for (const std::string input : {"32768", "-32769", "99999999999999999999", "+40000,"}) {

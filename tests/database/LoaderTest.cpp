@@ -101,37 +101,37 @@ TEST_F(LoaderTest, FillsEveryTableFromTheFiles) {
     const DatabaseFixture fixture = smallAdventure();
     load(fixture);
 
-    EXPECT_EQ(world.nounsPerVerb, 10);
-    EXPECT_EQ(world.objectEnd, 4);
-    EXPECT_EQ(world.roomEnd, 3);
-    EXPECT_EQ(world.messageCount, 1);
-    EXPECT_EQ(world.autoActionEnd, 3);
-    EXPECT_EQ(world.actionEntryCount, 50);
-    EXPECT_EQ(world.roomTextBase, 4);
-    EXPECT_EQ(world.messageTextBase, 7);
-    EXPECT_EQ(world.actionTableBase, 8);
+    EXPECT_EQ(world.nounsPerVerb(), 10);
+    EXPECT_EQ(world.objectEnd(), 4);
+    EXPECT_EQ(world.roomEnd(), 3);
+    EXPECT_EQ(world.messageCount(), 1);
+    EXPECT_EQ(world.autoActionEnd(), 3);
+    EXPECT_EQ(world.actionEntryCount(), 50);
+    EXPECT_EQ(world.roomTextBase(), 4);
+    EXPECT_EQ(world.messageTextBase(), 7);
+    EXPECT_EQ(world.actionTableBase(), 8);
 
-    EXPECT_EQ(world.vocabulary.verbTable.chunks[0].substr(0, 20), " TAKE      DROP     ");
-    EXPECT_EQ(world.vocabulary.verbTable.chunks[7], std::string(255, ' '));
-    EXPECT_EQ(world.vocabulary.nounTable.chunks[0].substr(10, 10), " DOOR     ");
-    EXPECT_EQ(world.vocabulary.nounMap.substr(0, 2), "! ");
-    EXPECT_EQ(world.vocabulary.verbMap, std::string(255, ' '));
+    EXPECT_EQ(world.vocabulary().verbTable.chunks[0].substr(0, 20), " TAKE      DROP     ");
+    EXPECT_EQ(world.vocabulary().verbTable.chunks[7], std::string(255, ' '));
+    EXPECT_EQ(world.vocabulary().nounTable.chunks[0].substr(10, 10), " DOOR     ");
+    EXPECT_EQ(world.vocabulary().nounMap.substr(0, 2), "! ");
+    EXPECT_EQ(world.vocabulary().verbMap, std::string(255, ' '));
 
-    ASSERT_EQ(world.objects.size(), 5u);
-    EXPECT_EQ(world.objects[0], "");
-    EXPECT_EQ(world.objects[1], "\xFF\x01\x1E\x05" "brass lamp");  // trailing blanks removed
-    EXPECT_EQ(world.objects[3], "\x02\x02\xFF\x00statue"s);
-    EXPECT_TRUE(World::isEndMark(world.objects[4]));
+    ASSERT_EQ(world.objectEntries().size(), 5u);
+    EXPECT_EQ(world.objectEntry(0), "");
+    EXPECT_EQ(world.objectEntry(1), "\xFF\x01\x1E\x05" "brass lamp");  // trailing blanks removed
+    EXPECT_EQ(world.objectEntry(3), "\x02\x02\xFF\x00statue"s);
+    EXPECT_TRUE(World::isEndMark(world.objectEntry(4)));
 
     EXPECT_EQ(world.currentRoom, 2);
-    ASSERT_EQ(world.rooms.size(), 4u);
-    EXPECT_EQ(world.rooms[1], "\x02\0\0\0\0\0"s + padded("Hall", 26));  // kept as read
-    EXPECT_TRUE(World::isEndMark(world.rooms[3]));
+    ASSERT_EQ(world.roomEntries().size(), 4u);
+    EXPECT_EQ(world.roomEntry(1), "\x02\0\0\0\0\0"s + padded("Hall", 26));  // kept as read
+    EXPECT_TRUE(World::isEndMark(world.roomEntry(3)));
 
-    ASSERT_EQ(world.autoActions.size(), 5u);  // entries 0..autoActionEnd + 1
-    EXPECT_EQ(world.autoActions[1], "\x01\x02\x03\0"s);
-    EXPECT_EQ(world.autoActions[2], "\x04\x05\0"s);
-    EXPECT_TRUE(World::isEndMark(world.autoActions[3]));
+    ASSERT_EQ(world.autoActionEntries().size(), 5u);  // entries 0..autoActionEnd + 1
+    EXPECT_EQ(world.autoAction(1), "\x01\x02\x03\0"s);
+    EXPECT_EQ(world.autoAction(2), "\x04\x05\0"s);
+    EXPECT_TRUE(World::isEndMark(world.autoAction(3)));
 
     // The texts come back through the pointers; the end marks' pointers are 0.
     EXPECT_EQ(world.fetchText(world.objectText(1)), padded("A shiny lamp.", 32));
@@ -141,7 +141,7 @@ TEST_F(LoaderTest, FillsEveryTableFromTheFiles) {
     EXPECT_EQ(world.fetchText(world.message(1)).substr(0, 6), "Hello.");
     EXPECT_EQ(world.fetchText(world.actionEntry(4, 2)).substr(0, 3), "\x30\x01\0"s);
     EXPECT_EQ(world.actionEntry(4, 3), 0);
-    EXPECT_EQ(world.textPointers.size(), 60u);  // positions 0..actionTableBase + actionEntryCount + 1
+    EXPECT_EQ(world.textPointers().size(), 60u);  // positions 0..actionTableBase + actionEntryCount + 1
 }
 
 TEST_F(LoaderTest, SetsThePlayStateAndClearsTheScreenAfterTheSpaceBar) {
@@ -274,8 +274,8 @@ TEST_F(LoaderTest, EntriesBeyondTheHeaderAreNotKeptNorLoaded) {
     fixture.objects = {FixtureObject{1, 1, 5, 0, "stone", ""}, FixtureObject{255, 1, 40, 0, "sack", ""}};
     fixture.objectEndOverride = 1;  // the sack and the end mark lie beyond the table
     EXPECT_EQ(endReason([&] { load(fixture); }), ProgramEnd::Reason::COUNT_MISMATCH);
-    EXPECT_EQ(world.objects.size(), 2u);
-    EXPECT_EQ(world.objects[1], "\x01\x01\x05\0stone"s);
+    EXPECT_EQ(world.objectEntries().size(), 2u);
+    EXPECT_EQ(world.objectEntry(1), "\x01\x01\x05\0stone"s);
     EXPECT_EQ(world.load, 0);
     EXPECT_EQ(row(2), padded("THE CAVE AWAITS\xFF" "ERROR - Object number mismatch 3  1 ", 80));
 }
@@ -285,7 +285,7 @@ TEST_F(LoaderTest, BlankRemovalWorksOnTheWholeRecord) {
     // An all-blank name and points 32: three bytes are left, and points fail.
     fixture.objects.push_back(FixtureObject{3, 3, 7, 32, "", ""});
     load(fixture);
-    EXPECT_EQ(world.objects[4], "\x03\x03\x07");
+    EXPECT_EQ(world.objectEntry(4), "\x03\x03\x07");
     EXPECT_EQ(world.name(4), "");
     EXPECT_EQ(failureOf([&] { world.points(4); }), failure::ILLEGAL_FUNCTION_CALL);
 }
@@ -350,10 +350,10 @@ TEST_F(LoaderTest, AnAdventureWithNoObjectsAndNoAutoActions) {
     fixture.autoActions.clear();
     fixture.nounObjects.clear();
     load(fixture);
-    EXPECT_EQ(world.objectEnd, 1);
-    EXPECT_EQ(world.autoActionEnd, 1);
-    EXPECT_TRUE(World::isEndMark(world.objects[1]));
-    EXPECT_TRUE(World::isEndMark(world.autoActions[1]));
+    EXPECT_EQ(world.objectEnd(), 1);
+    EXPECT_EQ(world.autoActionEnd(), 1);
+    EXPECT_TRUE(World::isEndMark(world.objectEntry(1)));
+    EXPECT_TRUE(World::isEndMark(world.autoAction(1)));
     EXPECT_EQ(world.objectText(1), 0);  // the end mark's pointer is still read
     EXPECT_EQ(world.fetchText(world.roomText(1)), padded("A long hall.", 32));
     EXPECT_EQ(world.load, 0);
@@ -365,9 +365,9 @@ TEST_F(LoaderTest, AutoActionsRunToTheirZeroByte) {
     // first byte does, and only a leading 255 ends the section.
     fixture.autoActions = {"\0\xFF\x07\0"s, "\xFE\0"s};
     load(fixture);
-    EXPECT_EQ(world.autoActions[1], "\0\xFF\x07\0"s);
-    EXPECT_EQ(world.autoActions[2], "\xFE\0"s);
-    EXPECT_TRUE(World::isEndMark(world.autoActions[3]));
+    EXPECT_EQ(world.autoAction(1), "\0\xFF\x07\0"s);
+    EXPECT_EQ(world.autoAction(2), "\xFE\0"s);
+    EXPECT_TRUE(World::isEndMark(world.autoAction(3)));
 }
 
 TEST_F(LoaderTest, NegativeActionEntryCountIsFailure5) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DatabaseTestSupport.h"
+#include "support/CaseNames.h"
 
 namespace quorvan {
 namespace {
@@ -21,11 +22,16 @@ constexpr int FAILS = -1;  // marks a read that must be failure 5
 // Rooms: 0 empty, 1 a full record, 2 the end mark.
 World sampleWorld() {
     World world;
-    world.objects = {""s, "\x05\x06\x0A\x07" "LAMP" + std::string(20, ' ') + "ABCD", "\x03\x01\x09"s,
-                     "\xFF"s, "\xFF"s};
-    world.objectEnd = 4;
-    world.rooms = {""s, "\x02\x00\x03\x00\x00\x04"s + "GREAT HALL" + std::string(15, ' ') + "Z", "\xFF"s};
-    world.roomEnd = 2;
+    DatabaseHeader header;
+    header.objectEnd = 4;
+    header.roomEnd = 2;
+    world.sizeTables(header);
+    world.storeObject(1, "\x05\x06\x0A\x07" "LAMP" + std::string(20, ' ') + "ABCD");
+    world.storeObject(2, "\x03\x01\x09"s);
+    world.storeObject(3, "\xFF"s);
+    world.storeObject(4, "\xFF"s);
+    world.storeRoom(1, "\x02\x00\x03\x00\x00\x04"s + "GREAT HALL" + std::string(15, ' ') + "Z");
+    world.storeRoom(2, "\xFF"s);
     return world;
 }
 
@@ -34,6 +40,9 @@ struct ByteCase {
     std::function<int(const World&)> read;
     int expected;  // FAILS for failure 5
 };
+
+// Shown by the description rather than as a dump of the case's bytes.
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.what; }
 
 class WorldBytes : public ::testing::TestWithParam<ByteCase> {};
 
@@ -70,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"exit N of the end mark", [](const World& w) { return w.exit(2, 1); }, 255},
         ByteCase{"exit S of the end mark", [](const World& w) { return w.exit(2, 2); }, FAILS},
         ByteCase{"exit of room 0", [](const World& w) { return w.exit(0, 1); }, FAILS},
-        ByteCase{"exit beyond the rooms", [](const World& w) { return w.exit(3, 1); }, FAILS}));
+        ByteCase{"exit beyond the rooms", [](const World& w) { return w.exit(3, 1); }, FAILS}),
+    quorvan::testing::NameByWhat());
 
 TEST(World, NamesReturnTheBytesPresent) {
     World world = sampleWorld();
@@ -83,7 +93,7 @@ TEST(World, NamesReturnTheBytesPresent) {
     EXPECT_EQ(world.headingName(2), "");
     EXPECT_EQ(world.statusName(0), "");
 
-    world.objects[2] = "\x01\x02\x03\x04" "KEY";
+    world.storeObject(2, "\x01\x02\x03\x04" "KEY");
     EXPECT_EQ(world.name(2), "KEY");
 
     for (int n : {-1, 5}) EXPECT_EQ(failureOf([&] { world.name(n); }), failure::ILLEGAL_FUNCTION_CALL);
@@ -95,12 +105,12 @@ TEST(World, NamesReturnTheBytesPresent) {
 
 TEST(World, SetLocationChangesByteOneOnly) {
     World world = sampleWorld();
-    const std::string before = world.objects[1];
+    const std::string before = world.objectEntry(1);
     world.setLocation(1, 255);
     EXPECT_EQ(world.location(1), 255);
-    EXPECT_EQ(world.objects[1].substr(1), before.substr(1));
+    EXPECT_EQ(world.objectEntry(1).substr(1), before.substr(1));
     world.setLocation(3, 0);
-    EXPECT_EQ(world.objects[3], "\0"s);
+    EXPECT_EQ(world.objectEntry(3), "\0"s);
     for (int n : {-1, 0, 5}) {
         EXPECT_EQ(failureOf([&] { world.setLocation(n, 1); }), failure::ILLEGAL_FUNCTION_CALL) << n;
     }
@@ -114,18 +124,22 @@ TEST(World, EndMarkIsExactlyTheSingleByte255) {
 }
 
 // Pointer list of objectEnd 2, roomEnd 2, 2 messages, nounsPerVerb 3 and 6
-// action entries: each position holds 100 + its number.
+// action entries: each position up to the last entry holds 100 + its number;
+// the one spare position after it, as the loader sizes the list, holds 0.
 World pointerWorld() {
     World world;
-    world.objectEnd = 2;
-    world.roomEnd = 2;
-    world.messageCount = 2;
-    world.nounsPerVerb = 3;
-    world.actionEntryCount = 6;
-    world.roomTextBase = 2;
-    world.messageTextBase = 4;
-    world.actionTableBase = 6;
-    for (int p = 0; p <= 12; ++p) world.textPointers.push_back(static_cast<Int16>(100 + p));
+    DatabaseHeader header;
+    header.objectEnd = 2;
+    header.roomEnd = 2;
+    header.messageCount = 2;
+    header.nounsPerVerb = 3;
+    header.actionEntryCount = 6;
+    world.sizeTables(header);
+    EXPECT_EQ(world.roomTextBase(), 2);
+    EXPECT_EQ(world.messageTextBase(), 4);
+    EXPECT_EQ(world.actionTableBase(), 6);
+    EXPECT_EQ(world.textPointers().size(), 14u);
+    for (int p = 0; p <= 12; ++p) world.textPointers()[static_cast<std::size_t>(p)] = static_cast<Int16>(100 + p);
     return world;
 }
 
@@ -149,7 +163,8 @@ TEST(World, MessagesOutsideTheirCountReadWhatStandsThere) {
     EXPECT_EQ(world.message(3), 107);
     EXPECT_EQ(world.message(-4), 100);
     EXPECT_EQ(world.message(8), 112);
-    for (int m : {-5, 9, 300, INT_MAX, INT_MIN}) {
+    EXPECT_EQ(world.message(9), 0);  // the spare position
+    for (int m : {-5, 10, 300, INT_MAX, INT_MIN}) {
         EXPECT_EQ(failureOf([&] { world.message(m); }), failure::ILLEGAL_FUNCTION_CALL) << m;
     }
 }
@@ -175,10 +190,10 @@ TEST(World, StartsWithTheInitialPlayState) {
     EXPECT_EQ(world.score, 0);
     EXPECT_EQ(world.currentRoom, 0);
     EXPECT_EQ(world.lastDescribedRoom, 0);
-    EXPECT_EQ(world.counters[0], 0);
+    EXPECT_EQ(world.moveCounter(), 0);
     EXPECT_EQ(world.flagWords[32], 0);
-    EXPECT_TRUE(world.objects.empty());
-    EXPECT_TRUE(world.textPointers.empty());
+    EXPECT_TRUE(world.objectEntries().empty());
+    EXPECT_TRUE(world.textPointers().empty());
 }
 
 TEST(World, VisitedNeverReadsOrWritesOutsideItsBytes) {

@@ -56,7 +56,7 @@ TEST(BuiltInCommands, TakeAndDropMessages) {
         EXPECT_EQ(game.world.load, c.load);
         EXPECT_EQ(game.world.score, c.score);
         EXPECT_EQ(game.world.lastWeight, c.lastWeight);
-        EXPECT_EQ(game.world.counters[0], 1);
+        EXPECT_EQ(game.world.moveCounter(), 1);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(BuiltInCommands, GoTakesTheFirstLetterOfTheSecondWord) {
         game.world.lastDescribedRoom = mill::OLD_MILL;
         EXPECT_EQ(game.enter(c.line), CommandOutcome::TURN);
         EXPECT_EQ(game.world.currentRoom, c.room);
-        EXPECT_EQ(game.world.counters[0], c.moves);
+        EXPECT_EQ(game.world.moveCounter(), c.moves);
         EXPECT_EQ(game.world.lastDescribedRoom, c.lastDescribedRoom);
         EXPECT_EQ(game.text(2), c.answer);
     }
@@ -124,14 +124,14 @@ TEST(BuiltInCommands, InventoryListsCarriedObjectsInObjectOrder) {
     game.enter("I");
     EXPECT_EQ(game.text(12), "You are carrying:");
     EXPECT_EQ(game.text(13), "  Nothing.");
-    EXPECT_EQ(game.world.counters[0], 5);
+    EXPECT_EQ(game.world.moveCounter(), 5);
 }
 
 TEST(BuiltInCommands, MoveCounterWraps) {
     PlayGame game;
-    game.world.counters[0] = 32767;
+    game.world.counters[MOVE_COUNTER] = 32767;
     game.enter("l");
-    EXPECT_EQ(game.world.counters[0], -32768);
+    EXPECT_EQ(game.world.moveCounter(), -32768);
 }
 
 void expectFailure(PlayGame& game, std::string_view line, std::int32_t location) {
@@ -149,12 +149,12 @@ TEST(BuiltInCommands, RoomsAndObjectsTheAdventureLacksFailBeforeAnythingChanges)
     game.world.currentRoom = mill::STAIR;  // its up exit names room 9
     expectFailure(game, "u", playLocation::GO_EXIT_NOT_A_ROOM);
     EXPECT_EQ(game.world.currentRoom, mill::STAIR);
-    EXPECT_EQ(game.world.counters[0], 0);
+    EXPECT_EQ(game.world.moveCounter(), 0);
 
     game.world.currentRoom = mill::OLD_MILL;
     expectFailure(game, "take ghost", playLocation::TAKE_NOT_AN_OBJECT);
     expectFailure(game, "drop ghost", playLocation::DROP_NOT_AN_OBJECT);
-    EXPECT_EQ(game.world.counters[0], 0);
+    EXPECT_EQ(game.world.moveCounter(), 0);
     EXPECT_EQ(game.world.load, 5);
 }
 
@@ -162,7 +162,7 @@ TEST(BuiltInCommands, ObjectTooShortForItsPointsFailsWhenItsPointsAreRead) {
     // Points of 32 and an empty name are blanks, which the loader removes.
     // Take and drop read the points last, so the move and the load stay.
     PlayGame game;
-    game.world.objects[mill::LAMP] = std::string("\x01\x01\x05", 3);
+    game.world.storeObject(mill::LAMP, std::string("\x01\x01\x05", 3));
     EXPECT_THROW(game.enter("take lamp"), RuntimeFailure);
     EXPECT_EQ(game.world.location(mill::LAMP), CARRIED);
     EXPECT_EQ(game.world.load, 10);

@@ -38,7 +38,7 @@ TEST(CommandDispatcher, OneLetterCommands) {
         SCOPED_TRACE("line \"" + c.line + "\"");
         PlayGame game;
         EXPECT_EQ(game.enter(c.line), c.outcome);
-        EXPECT_EQ(game.world.counters[0], c.moves);
+        EXPECT_EQ(game.world.moveCounter(), c.moves);
         EXPECT_EQ(game.world.currentRoom, c.room);
         EXPECT_EQ(game.text(1), c.firstRow);
         if (c.outcome == CommandOutcome::NO_TURN) {
@@ -57,7 +57,7 @@ TEST(CommandDispatcher, OneLetterInventoryAndLook) {
     game.enter("L");
     EXPECT_EQ(game.world.lastDescribedRoom, 0);
     EXPECT_EQ(game.world.visitedOf(mill::OLD_MILL), 'N');
-    EXPECT_EQ(game.world.counters[0], 2);
+    EXPECT_EQ(game.world.moveCounter(), 2);
 }
 
 struct DispatchCase {
@@ -92,7 +92,7 @@ TEST(CommandDispatcher, ProgramsBeforeBuiltInCommands) {
         PlayGame game;
         EXPECT_EQ(game.enter(c.line), c.outcome);
         EXPECT_EQ(game.text(2), c.answer);
-        EXPECT_EQ(game.world.counters[0], c.moves);
+        EXPECT_EQ(game.world.moveCounter(), c.moves);
     }
 }
 
@@ -106,8 +106,8 @@ TEST(CommandDispatcher, FallbackSetsNounNumberToOne) {
 TEST(CommandDispatcher, EntriesWithoutAProgram) {
     PlayGame game;
     const auto entry = [&](int verb, int noun) -> Int16& {
-        return game.world.textPointers.at(
-            static_cast<std::size_t>(game.world.actionTableBase + verb * game.world.nounsPerVerb + noun));
+        return game.world.textPointers()[
+            static_cast<std::size_t>(game.world.actionTableBase() + verb * game.world.nounsPerVerb() + noun)];
     };
     // A pointer whose first record is 0, or a negative one, names no program.
     entry(13, 1) = 5;
@@ -115,17 +115,22 @@ TEST(CommandDispatcher, EntriesWithoutAProgram) {
     EXPECT_EQ(game.text(2), "I don't know how to pray.");
     entry(13, 1) = -16;
     EXPECT_EQ(game.enter("pray"), CommandOutcome::NO_TURN);
-    // A verb row beyond the action table reads as entries without programs.
-    game.world.textPointers.resize(static_cast<std::size_t>(game.world.actionTableBase) + 100);
-    EXPECT_EQ(game.enter("jump"), CommandOutcome::NO_TURN);
-    EXPECT_EQ(game.text(6), "I don't know how to jump.");
-    EXPECT_EQ(game.world.counters[0], 0);
+    EXPECT_EQ(game.world.moveCounter(), 0);
+    // A verb row beyond the action table reads as entries without programs:
+    // a header that declares only the first 98 entries leaves JUMP's row out.
+    DatabaseFixture cut = millAdventure();
+    cut.actionEntryCountOverride = 98;
+    PlayGame shortTable(cut);
+    ASSERT_EQ(shortTable.world.textPointers().size(), static_cast<std::size_t>(shortTable.world.actionTableBase()) + 100);
+    EXPECT_EQ(shortTable.enter("jump"), CommandOutcome::NO_TURN);
+    EXPECT_EQ(shortTable.text(2), "I don't know how to jump.");
+    EXPECT_EQ(shortTable.world.moveCounter(), 0);
 }
 
 TEST(CommandDispatcher, FetchProgramCutsAfterTheFirstZeroByte) {
     PlayGame game;
     BuiltInCommands builtIns(game.world, game.console, game.command);
-    CommandDispatcher dispatcher(game.world, game.console, builtIns, game.turnCycle);
+    CommandDispatcher dispatcher(game.world, game.console, builtIns);
     const Int16 examineLamp = game.world.actionEntry(4, 2);
     EXPECT_EQ(dispatcher.fetchProgram(examineLamp), std::string("\x2e\x05\x00", 3));
     // Texts of blanks hold no zero byte: the empty program.

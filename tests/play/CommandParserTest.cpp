@@ -134,16 +134,16 @@ TEST(CommandParser, MapBytesGiveObjectsAndSynonyms) {
     PlayGame game;
     CommandParser parser(game.world, game.console, game.command);
     // A noun the table lacks takes noun 1's object.
-    game.world.vocabulary.nounMap[0] = static_cast<char>(32 + 3);
+    game.world.vocabulary().nounMap[0] = static_cast<char>(32 + 3);
     parser.parse("take wombat");
     EXPECT_EQ(game.command.nounNumber, 1);
     EXPECT_EQ(game.command.nounObject, 3);
     // A map byte below 32 would be a negative object: no object.
-    game.world.vocabulary.nounMap[6] = '\x10';
+    game.world.vocabulary().nounMap[6] = '\x10';
     parser.parse("take door");
     EXPECT_EQ(game.command.nounObject, 0);
     // A synonym byte of 32 or less leaves the verb as it is.
-    game.world.vocabulary.verbMap[7] = '\x05';
+    game.world.vocabulary().verbMap[7] = '\x05';
     parser.parse("put lamp");
     EXPECT_EQ(game.command.verbNumber, 8);
 }

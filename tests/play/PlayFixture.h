@@ -9,9 +9,9 @@
 #include "console/Console.h"
 #include "displays/MemoryTerminal.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
 #include "play/TurnCycle.h"
 #include "support/DatabaseFixture.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace quorvan::testing {

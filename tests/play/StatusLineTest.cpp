@@ -16,8 +16,9 @@ std::string blanks(std::size_t n) {
 }
 
 void setExits(World& world, int room, const std::string& exits) {
-    Bytes& record = world.rooms.at(static_cast<std::size_t>(room));
+    Bytes record = world.roomEntry(room);
     for (std::size_t d = 0; d < 6; ++d) record[d] = exits[d];
+    world.storeRoom(room, record);
 }
 
 struct StatusCase {

@@ -121,7 +121,7 @@ TEST(TurnCycle, DarkRooms) {
         ">",
     };
     EXPECT_EQ(game.transcript(), afterFirstScreen(more));
-    EXPECT_EQ(game.world.counters[0], 5);
+    EXPECT_EQ(game.world.moveCounter(), 5);
 }
 
 TEST(TurnCycle, DarkRoomStaysUnvisitedUntilSeen) {
@@ -165,7 +165,7 @@ TEST(TurnCycle, CommandsThatPassNoTurnRunNoAutoActions) {
         ">",
     };
     EXPECT_EQ(game.transcript(), joined(expected));
-    EXPECT_EQ(game.world.counters[0], 0);
+    EXPECT_EQ(game.world.moveCounter(), 0);
 }
 
 TEST(TurnCycle, ActionProgramsCountAMoveAndDescribeAMove) {
@@ -179,7 +179,7 @@ TEST(TurnCycle, ActionProgramsCountAMoveAndDescribeAMove) {
         "A vast hall.>",
     };
     EXPECT_EQ(game.transcript(), afterFirstScreen(more));
-    EXPECT_EQ(game.world.counters[0], 2);
+    EXPECT_EQ(game.world.moveCounter(), 2);
 }
 
 TEST(TurnCycle, GoNowhereGoesNorth) {
@@ -196,7 +196,7 @@ TEST(TurnCycle, GoNowhereGoesNorth) {
         ">",
     };
     EXPECT_EQ(game.transcript(), afterFirstScreen(more));
-    EXPECT_EQ(game.world.counters[0], 2);
+    EXPECT_EQ(game.world.moveCounter(), 2);
 }
 
 TEST(TurnCycle, DroppedObjectIsListedAfterALook) {

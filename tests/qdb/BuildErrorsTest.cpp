@@ -5,6 +5,7 @@
 #include <string>
 
 #include "QdbTestSupport.h"
+#include "support/CaseNames.h"
 
 namespace quorvan::qdb::testing {
 namespace {
@@ -27,6 +28,9 @@ struct ErrorCase {
     int line;
     const char* says;
 };
+
+// Shown by the description rather than as a dump of the case's bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 // Sources that start with ONE_ROOM have the hall on lines 1-2.
 const std::string ROOM = ONE_ROOM;

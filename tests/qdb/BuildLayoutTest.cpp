@@ -41,7 +41,7 @@ TEST(BuildLayout, HeaderInRecordTwoAndSignatureInRecordOne) {
     const Image image = buildOk(SMALL);
     EXPECT_EQ(image.record(1), padded(SIGNATURE, 32));
     EXPECT_EQ(image.record(2), padded(bytes({0, 2, 2, 3, 1, 3, 0, 0, 0, 8}), 32, '\0'));
-    const Header header = image.header();
+    const DatabaseHeader header = image.header();
     EXPECT_EQ(header.nounsPerVerb, 2);  // the highest noun with a program
     EXPECT_EQ(header.actionEntryCount, 8);  // (highest verb 3 + 1) x 2
 }
@@ -114,7 +114,7 @@ TEST(BuildLayout, NumberTwentySixIsLeftFree) {
     EXPECT_EQ(image.objects[26].substr(0, 1), bytes({27}));  // object 26 of the source lies in room 27
     EXPECT_EQ(image.pointers[25], 0);  // the filler object has no text
     EXPECT_EQ(image.header().objectEnd, 29);
-    const Bytes program = programOf(textOf(image, image.pointers.back()));
+    const Bytes program = programText(textOf(image, image.pointers.back()));
     EXPECT_EQ(program, bytes({38, 27, 27, 27, 44, 27, 42, 27, 1, 44, 25, 0}));
 }
 
@@ -122,14 +122,14 @@ TEST(BuildLayout, ProgramsShareTheirTextAcrossTheWordsOfANoun) {
     const Image image = buildOk(std::string(ONE_ROOM) +
                                 "verb take\nverb drop\nverb go\nverb rub\nnoun lamp lantern\n"
                                 "action rub lamp: light-on\naction drop: light-off\n");
-    const Header header = image.header();
+    const DatabaseHeader header = image.header();
     ASSERT_EQ(header.nounsPerVerb, 3);
     const std::size_t base = static_cast<std::size_t>(header.objectEnd + header.roomEnd + header.messageCount);
     const auto entry = [&](int verb, int noun) { return image.pointers[base + static_cast<std::size_t>(verb * 3 + noun) - 1]; };
     EXPECT_NE(entry(4, 2), 0);
     EXPECT_EQ(entry(4, 2), entry(4, 3));
     EXPECT_EQ(entry(4, 1), 0);
-    EXPECT_EQ(programOf(textOf(image, entry(2, 1))), bytes({49, 0}));
+    EXPECT_EQ(programText(textOf(image, entry(2, 1))), bytes({49, 0}));
 }
 
 // nounsPerVerb starts at the highest noun with a program, and grows while a

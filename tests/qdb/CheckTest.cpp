@@ -46,12 +46,15 @@ struct Damage {
     const char* finds;
 };
 
+// Shown by its name rather than as a dump of the case's bytes.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 void none(Image&) {}
 void noFiles(Bytes&, Bytes&) {}
 
 // Position of the action table's entry k (1-based) in the pointer list.
 std::size_t entry(const Image& image, int k) {
-    const Header h = image.header();
+    const DatabaseHeader h = image.header();
     return static_cast<std::size_t>(h.objectEnd + h.roomEnd + h.messageCount + k - 1);
 }
 

@@ -116,8 +116,8 @@ void expectSamePlay(const quorvan::testing::DatabaseFixture::Files& files) {
     EXPECT_EQ(rebuilt.startRoom, a.startRoom);
     EXPECT_EQ(rebuilt.rooms, a.rooms);
     EXPECT_EQ(rebuilt.autoActions, a.autoActions);
-    const Header h = a.header();
-    const Header r = rebuilt.header();
+    const DatabaseHeader h = a.header();
+    const DatabaseHeader r = rebuilt.header();
     EXPECT_EQ(r.nounsPerVerb, h.nounsPerVerb);
     EXPECT_EQ(r.objectEnd, h.objectEnd);
     EXPECT_EQ(r.roomEnd, h.roomEnd);
@@ -132,7 +132,7 @@ void expectSamePlay(const quorvan::testing::DatabaseFixture::Files& files) {
         if (spanOf(p).first < 1) {
             EXPECT_EQ(q, p);
         } else if (i >= table) {
-            EXPECT_EQ(programOf(textOf(rebuilt, q)), programOf(textOf(a, p)));
+            EXPECT_EQ(programText(textOf(rebuilt, q)), programText(textOf(a, p)));
         } else {
             EXPECT_EQ(textOf(rebuilt, q), textOf(a, p));
         }
@@ -141,7 +141,7 @@ void expectSamePlay(const quorvan::testing::DatabaseFixture::Files& files) {
 
 // Position of the action table's entry k (1-based) in the pointer list.
 std::size_t entry(const Image& image, int k) {
-    const Header h = image.header();
+    const DatabaseHeader h = image.header();
     return static_cast<std::size_t>(h.objectEnd + h.roomEnd + h.messageCount + k - 1);
 }
 

@@ -54,7 +54,7 @@ TEST(Conditions, WhereObjectsAre) {
         {"5 at home", {5, 1}, true},
         {"5 carried, home elsewhere", {5, 3}, false},
         {"5 carried with home 255", {5, 3}, true,
-         [](TokenTestbed& bed) { bed.world.objects[3][1] = toChar(CARRIED); }},
+         [](TokenTestbed& bed) { bed.setObjectByte(3, 1, CARRIED); }},
         {"6 nowhere", {6, 4}, true},
         {"6 somewhere", {6, 1}, false},
         {"7 same object", {7, 2, 2}, true},

@@ -58,7 +58,7 @@ TEST(ObjectActions, MovesWithTheLoadRule) {
         {"25 out of the hands to nowhere", {25, 3, 0}, {1, 2, 0, 0}, 0},
         {"25 room to room", {25, 2, 5}, {1, 5, 255, 0}, 5},
         {"25 no carrying limit", {25, 2, 255}, {1, 255, 255, 0}, 275,
-         [](TokenTestbed& bed) { bed.world.objects[2][2] = toChar(255); bed.world.load = 20; }},
+         [](TokenTestbed& bed) { bed.setObjectByte(2, 2, 255); bed.world.load = 20; }},
         {"26 to a carried object", {26, 2, 3}, {1, 255, 255, 0}, 25},
         {"26 out of the hands", {26, 3, 1}, {1, 2, 1, 0}, 0},
         {"26 itself", {26, 3, 3}, {1, 2, 255, 0}, 5},
@@ -66,9 +66,9 @@ TEST(ObjectActions, MovesWithTheLoadRule) {
         {"27 from another room", {27, 2}, {1, 1, 255, 0}, 5},
         {"28 carried home", {28, 3}, {1, 2, 3, 0}, 0},
         {"28 home 255 stays carried", {28, 3}, {1, 2, 255, 0}, 5,
-         [](TokenTestbed& bed) { bed.world.objects[3][1] = toChar(CARRIED); }},
+         [](TokenTestbed& bed) { bed.setObjectByte(3, 1, CARRIED); }},
         {"28 home 255 never adds", {28, 1}, {255, 2, 255, 0}, 5,
-         [](TokenTestbed& bed) { bed.world.objects[1][1] = toChar(CARRIED); }},
+         [](TokenTestbed& bed) { bed.setObjectByte(1, 1, CARRIED); }},
         {"29 carried to nowhere", {29, 3}, {1, 2, 0, 0}, 0},
         {"29 from a room", {29, 1}, {0, 2, 255, 0}, 5},
         {"30 carried with a room object", {30, 3, 2}, {1, 255, 2, 0}, 20},
@@ -86,7 +86,7 @@ TEST(ObjectActions, MovesWithTheLoadRule) {
         {"33 carried noun to the player's room", {33}, {1, 2, 1, 0}, 0, noun(3)},
         {"34 carried noun home", {34}, {1, 2, 3, 0}, 0, noun(3)},
         {"34 noun with home 255 adds nothing", {34}, {1, 2, 255, 255}, 5,
-         [](TokenTestbed& bed) { bed.world.objects[4][1] = toChar(CARRIED); noun(4)(bed); }},
+         [](TokenTestbed& bed) { bed.setObjectByte(4, 1, CARRIED); noun(4)(bed); }},
         {"35 carried noun to nowhere", {35}, {1, 2, 0, 0}, 0, noun(3)},
         {"36 noun with a carried object", {36, 3}, {1, 255, 2, 0}, 20, noun(2)},
         {"36 noun with itself", {36, 2}, {1, 2, 255, 0}, 5, noun(2)},
@@ -203,7 +203,7 @@ TEST(ObjectActions, ARecordWithoutItsWeightFailsBeforeAnyChange) {
         TokenTestbed bed;
         bed.command.nounObject = 1;
         bed.world.setLocation(4, CARRIED);  // beside object 3; the load stays 5
-        bed.world.objects[4].resize(2);     // location and home only
+        bed.shortenObject(4, 2);  // location and home only
         EXPECT_EQ(bed.failureOf(Bytes(program.begin(), program.end())), 5);
         EXPECT_EQ(bed.world.load, 5);
         const std::array<int, 4> locations = {1, 2, CARRIED, CARRIED};

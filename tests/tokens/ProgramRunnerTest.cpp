@@ -204,7 +204,8 @@ TEST(ProgramCutShort, AnArgumentPastTheEndIsFailure5AndEarlierEffectsStay) {
 
 // Every defined token, marked so that actions are skipped, with all of its
 // argument bytes and then byte 200: the undefined-token report proves the
-// token took exactly its arguments; one byte fewer is failure 5.
+// token took exactly its arguments; one byte fewer is failure 5. The token
+// table, which qdb compiles and decodes by, says the same counts.
 TEST(Dispatch, EveryTokenTakesExactlyItsArgumentBytes) {
     const std::vector<int> argumentCount = {
         -1, 1, 1, 1, 2, 1, 1, 2, 0, 0, 0, 1, 0, 1, 1, 1, 2, 2, 2, 2,  //  0-19
@@ -215,6 +216,8 @@ TEST(Dispatch, EveryTokenTakesExactlyItsArgumentBytes) {
         if (token == END_OF_CLAUSE) continue;
         SCOPED_TRACE(token);
         const int count = argumentCount[static_cast<std::size_t>(token)];
+        ASSERT_NE(tokenByNumber(token), nullptr);
+        EXPECT_EQ(tokenByNumber(token)->argCount, count);
         TokenTestbed bed;
         bed.command.nounObject = 1;
         Bytes program = TokenTestbed::program({token + MARK});

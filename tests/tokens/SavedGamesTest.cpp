@@ -60,7 +60,7 @@ void playSomeMoves(World& world) {
     world.visited[0] = 'Y';
     world.flagWords[0] = 5;
     world.flagWords[32] = -1;
-    world.counters[0] = 12;
+    world.counters[MOVE_COUNTER] = 12;
     world.counters[255] = -32768;
     world.setLocation(4, CARRIED);
     world.load = 12;

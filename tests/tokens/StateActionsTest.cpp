@@ -91,8 +91,9 @@ TEST(Messages, LineEndsInsideTheTextBreakTheLine) {
 
 TEST(Messages, NumbersWithoutAPointerOrWithoutAText) {
     TokenTestbed bed(withMessages({"Only one."}));
-    EXPECT_EQ(bed.failureOf({46, 2}), 5);  // beyond the pointer list
+    EXPECT_EQ(bed.failureOf({46, 3}), 5);  // beyond the pointer list
     EXPECT_TRUE(bed.runner.doneFlag);
+    EXPECT_EQ(bed.failureOf({46, 2}), 63);  // the one spare position after the list holds 0
     EXPECT_EQ(bed.failureOf({46, 0}), 63);  // the pointer there names no text
     EXPECT_EQ(bed.text(), "");
     EXPECT_EQ(bed.failureOf({46 + 128, 200}), std::nullopt);

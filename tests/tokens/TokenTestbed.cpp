@@ -10,8 +10,6 @@
 namespace quorvan::testing {
 namespace {
 
-constexpr int MESSAGE_TEXT_BASE = 20;
-
 Bytes objectRecord(const TestObject& object, int number) {
     Bytes record;
     record += toChar(object.location);
@@ -63,25 +61,24 @@ TemporaryDirectory::~TemporaryDirectory() {
 
 TokenTestbed::TokenTestbed(const TestbedSetup& setup)
     : runner(world, console, command, directory.path()) {
-    world.objects.push_back({});
-    for (std::size_t i = 0; i < setup.objects.size(); ++i) {
-        world.objects.push_back(objectRecord(setup.objects[i], static_cast<int>(i + 1)));
-    }
-    world.objects.push_back(Bytes(1, toChar(END_MARK)));
-    world.objectEnd = static_cast<Int16>(setup.objects.size() + 1);
-
-    world.rooms.push_back({});
-    for (int r = 1; r <= setup.rooms; ++r) world.rooms.push_back(roomRecord(r));
-    world.rooms.push_back(Bytes(1, toChar(END_MARK)));
-    world.roomEnd = static_cast<Int16>(setup.rooms + 1);
-
     const auto textFile = directory.path() / "TEST.REF";
     const std::vector<Int16> pointers = writeMessages(textFile, setup.messages);
     world.textFile = TextFile::open(textFile);
-    world.messageTextBase = MESSAGE_TEXT_BASE;
-    world.messageCount = static_cast<Int16>(pointers.size());
-    world.textPointers.assign(static_cast<std::size_t>(MESSAGE_TEXT_BASE) + 1, 0);
-    world.textPointers.insert(world.textPointers.end(), pointers.begin(), pointers.end());
+
+    DatabaseHeader header;
+    header.objectEnd = static_cast<std::uint8_t>(setup.objects.size() + 1);
+    header.roomEnd = static_cast<std::uint8_t>(setup.rooms + 1);
+    header.messageCount = static_cast<std::uint8_t>(pointers.size());
+    world.sizeTables(header);
+    for (std::size_t i = 0; i < setup.objects.size(); ++i) {
+        world.storeObject(static_cast<int>(i + 1), objectRecord(setup.objects[i], static_cast<int>(i + 1)));
+    }
+    world.storeObject(header.objectEnd, Bytes(1, toChar(END_MARK)));
+    for (int r = 1; r <= setup.rooms; ++r) world.storeRoom(r, roomRecord(r));
+    world.storeRoom(header.roomEnd, Bytes(1, toChar(END_MARK)));
+    for (std::size_t m = 0; m < pointers.size(); ++m) {
+        world.textPointers()[static_cast<std::size_t>(world.messageTextBase()) + m + 1] = pointers[m];
+    }
 
     world.currentRoom = setup.currentRoom;
     for (std::size_t i = 0; i < setup.objects.size(); ++i) {
@@ -90,6 +87,18 @@ TokenTestbed::TokenTestbed(const TestbedSetup& setup)
         }
     }
     console.setWidth(80);
+}
+
+void TokenTestbed::setObjectByte(int n, std::size_t at, std::uint8_t value) {
+    Bytes entry = world.objectEntry(n);
+    entry.at(at) = toChar(value);
+    world.storeObject(n, entry);
+}
+
+void TokenTestbed::shortenObject(int n, std::size_t length) {
+    Bytes entry = world.objectEntry(n);
+    entry.resize(length);
+    world.storeObject(n, entry);
 }
 
 Bytes TokenTestbed::program(std::initializer_list<int> bytes) {

@@ -15,7 +15,7 @@
 #include "console/Console.h"
 #include "displays/MemoryTerminal.h"
 #include "database/World.h"
-#include "play/ParsedCommand.h"
+#include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
 namespace quorvan::testing {
@@ -51,6 +51,9 @@ public:
     explicit TokenTestbed(const TestbedSetup& setup = {});
 
     static Bytes program(std::initializer_list<int> bytes);
+    // Damages object n's entry: byte `at` (0-based) replaced, or the entry cut.
+    void setObjectByte(int n, std::size_t at, std::uint8_t value);
+    void shortenObject(int n, std::size_t length);
 
     void run(std::initializer_list<int> bytes) { runner.run(program(bytes)); }
     void run(const Bytes& bytes) { runner.run(bytes); }

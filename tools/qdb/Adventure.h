@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Tokens.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
+#include "tokens/TokenTable.h"
 
 namespace quorvan::qdb {
+
+// The byte written for the ignored argument of the noun-nowhere test: any
+// byte but 0 (which would end the program) and 26 would do.
+inline constexpr std::uint8_t IGNORED_DEFAULT = 1;
 
 // A reference in the source: a name, a number with the meaning of its kind
 // (checked against what exists), or a raw byte written as =N (not checked).

@@ -1,6 +1,7 @@
 #include "Builder.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "ProgramCompiler.h"
 #include "ProgramDecoder.h"
 #include "SourceParser.h"
+#include "database/SectionReader.h"
 
 namespace quorvan::qdb {
 
@@ -23,7 +25,7 @@ std::vector<Bytes> splitIntroduction(const Bytes& text) {
         while (pos < text.size() && text[pos] == '\r') ++pos;
         items.push_back(text.substr(start, pos - start));
     }
-    items.push_back(Bytes(1, toChar(END_BYTE)));
+    items.push_back(Bytes(1, toChar(END_MARK)));
     return items;
 }
 
@@ -49,9 +51,12 @@ namespace {
 
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
 
-bool has26(const Bytes& bytes) { return bytes.find(toChar(END_OF_FILE_BYTE)) != Bytes::npos; }
+// Numbers stored in one byte of a record, a map or the header.
+constexpr bool isByte(int value) noexcept { return value >= 0 && value <= std::numeric_limits<std::uint8_t>::max(); }
 
-// Declared entries in position order; nullptr marks the filler at 26.
+bool has26(const Bytes& bytes) { return bytes.find(toChar(END_OF_TEXT)) != Bytes::npos; }
+
+// Declared entries in position order; nullptr marks the filler number.
 template <typename Decl>
 std::vector<const Decl*> positions(const std::vector<Decl>& decls, bool use26) {
     std::vector<const Decl*> list;
@@ -82,7 +87,7 @@ public:
         if (!d_.ok()) return std::nullopt;
         writeHeader();
         const Bytes data = dataFileBytes(image_);
-        if (const std::size_t at = data.find(toChar(END_OF_FILE_BYTE)); at != Bytes::npos) {
+        if (const std::size_t at = data.find(toChar(END_OF_TEXT)); at != Bytes::npos) {
             d_.error(1, "internal fault: byte 26 at offset " + std::to_string(at) + " of the data file");
             return std::nullopt;
         }
@@ -121,8 +126,8 @@ private:
         rooms_ = positions(a_.rooms, a_.use26Rooms);
         objects_ = positions(a_.objects, a_.use26Objects);
         messages_ = positions(a_.messages, a_.use26Messages);
-        number(rooms_, symbols_.rooms, "room", MAX_ENTRIES);
-        number(objects_, symbols_.objects, "object", MAX_ENTRIES);
+        number(rooms_, symbols_.rooms, "room", MAX_REAL_ENTRIES);
+        number(objects_, symbols_.objects, "object", MAX_REAL_ENTRIES);
         number(messages_, symbols_.messages, "message", MAX_MESSAGES);
         for (const RoomDecl& room : a_.rooms) {
             if (room.name == "carried" || room.name == "nowhere") {
@@ -142,7 +147,7 @@ private:
         for (const auto& [name, n] : names) used.insert(n);
         for (const NumberedName& entry : list) {
             if (!entry.number) continue;
-            if (*entry.number < 0 || *entry.number > 255) {
+            if (!isByte(*entry.number)) {
                 d_.error(entry.line, std::string("a ") + kind + " number lies in 0..255");
             } else if (!used.insert(*entry.number).second) {
                 d_.error(entry.line, std::string(kind) + " number " + std::to_string(*entry.number) + " is already taken");
@@ -154,7 +159,7 @@ private:
         for (const NumberedName& entry : list) {
             if (entry.number) continue;
             while (next == FILLER_NUMBER || used.count(next)) ++next;
-            if (next > 255) {
+            if (!isByte(next)) {
                 d_.error(entry.line, std::string("more than 255 ") + kind + "s");
                 return;
             }
@@ -182,7 +187,7 @@ private:
         }
         for (const char c : word) {
             const auto b = static_cast<std::uint8_t>(c);
-            if (b <= 32 || b == END_OF_FILE_BYTE || b == 127 || b == END_BYTE) {
+            if (b <= ' ' || b == END_OF_TEXT || b == 127 || b == END_MARK) {
                 d_.error(line, std::string("the ") + kind + " word " + word + " holds a character a player cannot type");
                 return false;
             }
@@ -216,7 +221,7 @@ private:
         for (const VerbDecl& verb : a_.verbs) {
             const int number = verb.number.value_or(nextNumber);
             nextNumber = number + 1;
-            if (number < 1 || number > 223) {
+            if (number < 1 || number > MAX_MAPPED_NUMBER) {
                 d_.error(verb.line, "verb number " + std::to_string(number) +
                                         " cannot be stored: the verb map holds verb numbers 1..223");
                 continue;
@@ -229,7 +234,7 @@ private:
                     d_.error(verb.line, "the verb word " + word + " is already declared");
                     continue;
                 }
-                const char mapByte = slot == number ? ' ' : toChar(static_cast<std::uint8_t>(number + 32));
+                const char mapByte = slot == number ? ' ' : toChar(mapByteOf(number));
                 placeWord(table, map, used, slot, word, mapByte, verb.line, "verb");
                 ++slot;
             }
@@ -248,11 +253,11 @@ private:
             char mapByte = ' ';
             if (noun.object) {
                 if (const auto object = symbols_.resolve(*noun.object, ArgKind::OBJECT, "the noun's object")) {
-                    if (*object > 223) {
+                    if (*object > MAX_MAPPED_NUMBER) {
                         d_.error(noun.line, "object " + std::to_string(*object) +
                                                 " cannot be named by a noun: the noun map holds objects 1..223");
                     } else {
-                        mapByte = toChar(static_cast<std::uint8_t>(*object + 32));
+                        mapByte = toChar(mapByteOf(*object));
                     }
                 }
             }
@@ -303,11 +308,11 @@ private:
     // --- objects, rooms, start ----------------------------------------------
 
     bool byteField(int value, int line, const std::string& what) {
-        if (value < 0 || value > 255) {
+        if (!isByte(value)) {
             d_.error(line, what + " " + std::to_string(value) + " is no byte (0..255)");
             return false;
         }
-        if (value == END_OF_FILE_BYTE) {
+        if (value == END_OF_TEXT) {
             d_.error(line, what + " 26 cannot be stored: byte 26 ends the data file for the interpreter (use 25 or 27)");
             return false;
         }
@@ -330,7 +335,7 @@ private:
     std::uint8_t location(const std::optional<Ref>& ref, std::uint8_t fallback, const char* what) {
         if (!ref) return fallback;
         const auto value = symbols_.resolve(*ref, ArgKind::LOCATION, what);
-        if (value && *value == END_OF_FILE_BYTE) {
+        if (value && *value == END_OF_TEXT) {
             d_.error(ref->line, std::string(what) + " =26 cannot be stored: byte 26 ends the data file");
         }
         return value.value_or(0);
@@ -340,7 +345,7 @@ private:
         for (const ObjectDecl* object : objects_) {
             Bytes record;
             if (!object) {
-                record = Bytes(4, '\0') + Bytes(28, ' ');
+                record = fillerObjectRecord();
                 image_.objects.push_back(record);
                 continue;
             }
@@ -349,13 +354,13 @@ private:
             const std::uint8_t home = location(object->home, at, "the object's home");
             byteField(object->weight, object->weightLine, what + ": weight");
             byteField(object->points, object->pointsLine, what + ": points");
-            nameField(object->display, 28, object->line, what + ": the name");
+            nameField(object->display, OBJECT_NAME_LENGTH, object->line, what + ": the name");
             record += toChar(at);
             record += toChar(home);
             record += toChar(static_cast<std::uint8_t>(object->weight));
             record += toChar(static_cast<std::uint8_t>(object->points));
             Bytes name = object->display;
-            name.resize(28, ' ');
+            name.resize(OBJECT_NAME_LENGTH, ' ');
             record += name;
             checkObjectRecord(record, *object, what);
             image_.objects.push_back(record);
@@ -363,12 +368,12 @@ private:
     }
 
     void checkObjectRecord(const Bytes& record, const ObjectDecl& object, const std::string& what) {
-        if (record == Bytes(RECORD_SIZE, toChar(END_BYTE))) {
+        if (record == sections::endMarkRecord()) {
             d_.error(object.line, what + " would be 32 bytes of 255, the end mark of the object table");
             return;
         }
         const std::size_t kept = record.find_last_not_of(' ');
-        if (kept != Bytes::npos && kept >= 3) return;
+        if (kept != Bytes::npos && kept + 1 >= OBJECT_POINTS) return;
         if (a_.asFound) return;  // a database found so keeps its shortened record
         d_.error(object.line, what + ": the loader removes the blanks at the end of an object record, and with an "
                                      "empty name it would also remove the points (32 is a blank), so that reading "
@@ -379,26 +384,26 @@ private:
         static const char* directions[] = {"north", "south", "east", "west", "up", "down"};
         for (const RoomDecl* room : rooms_) {
             if (!room) {
-                image_.rooms.push_back(Bytes(6, '\0') + Bytes(26, ' '));
+                image_.rooms.push_back(fillerRoomRecord());
                 continue;
             }
             Bytes record;
-            for (std::size_t i = 0; i < 6; ++i) {
+            for (std::size_t i = 0; i < EXIT_COUNT; ++i) {
                 std::uint8_t exit = 0;
                 if (room->exits[i]) {
                     const std::string what = std::string("the exit ") + directions[i];
                     exit = symbols_.resolve(*room->exits[i], ArgKind::ROOM, what).value_or(0);
-                    if (exit == END_OF_FILE_BYTE) {
+                    if (exit == END_OF_TEXT) {
                         d_.error(room->exits[i]->line, what + " =26 cannot be stored: byte 26 ends the data file");
                     }
                 }
                 record += toChar(exit);
             }
-            nameField(room->display, 26, room->line, "room " + quoted(room->name) + ": the name");
+            nameField(room->display, ROOM_NAME_LENGTH, room->line, "room " + quoted(room->name) + ": the name");
             Bytes name = room->display;
-            name.resize(26, ' ');
+            name.resize(ROOM_NAME_LENGTH, ' ');
             record += name;
-            if (record == Bytes(RECORD_SIZE, toChar(END_BYTE))) {
+            if (record == sections::endMarkRecord()) {
                 d_.error(room->line, "room " + quoted(room->name) + " would be 32 bytes of 255, the end mark");
             }
             image_.rooms.push_back(record);
@@ -409,7 +414,7 @@ private:
         }
         if (a_.start) {
             const auto start = symbols_.resolve(*a_.start, ArgKind::ROOM, "the start room");
-            if (start == END_OF_FILE_BYTE) d_.error(a_.start->line, "start room =26 cannot be stored: byte 26 ends the data file");
+            if (start == END_OF_TEXT) d_.error(a_.start->line, "start room =26 cannot be stored: byte 26 ends the data file");
             image_.startRoom = start.value_or(1);
         } else {
             image_.startRoom = 1;
@@ -419,8 +424,8 @@ private:
     // --- programs ------------------------------------------------------------
 
     void buildAutoActions() {
-        if (static_cast<int>(a_.autoActions.size()) > MAX_ENTRIES) {
-            d_.error(a_.autoActions[MAX_ENTRIES].line, "more than 254 auto actions: the table holds no more");
+        if (static_cast<int>(a_.autoActions.size()) > MAX_REAL_ENTRIES) {
+            d_.error(a_.autoActions[MAX_REAL_ENTRIES].line, "more than 254 auto actions: the table holds no more");
             return;
         }
         for (const AutoDecl& action : a_.autoActions) {
@@ -464,7 +469,7 @@ private:
             }
             return found->second;
         }
-        if (ref.value < 0 || ref.value > 255) {
+        if (!isByte(ref.value)) {
             d_.error(ref.line, "verb number " + std::to_string(ref.value) + " lies outside 0..255");
             return std::nullopt;
         }
@@ -481,7 +486,7 @@ private:
             }
             return found->second;
         }
-        if (ref->value < 1 || ref->value > 255) {
+        if (ref->value < 1 || !isByte(ref->value)) {
             d_.error(ref->line, "noun number " + std::to_string(ref->value) + " lies outside 1..255");
             return {};
         }
@@ -541,7 +546,7 @@ private:
             highestVerb_ = std::max(highestVerb_, *verb);
             if (const ProgramStep* step = nounStep(action.program)) {
                 for (const int column : columns) {
-                    const int object = column <= 255 ? byteAt(image_.nounMap, static_cast<std::size_t>(column - 1)) - 32 : 0;
+                    const int object = column <= static_cast<int>(MAP_SIZE) ? byteAt(image_.nounMap, static_cast<std::size_t>(column - 1)) - MAP_OFFSET : 0;
                     if (column == 1) {
                         nounFault(*step, "a command without a noun (column 1) has none");
                     } else if (object <= 0) {
@@ -568,7 +573,7 @@ private:
         if (!a_.nounsPerVerb) {
             int perVerb = highestNoun;
             while (collision(cells, perVerb)) ++perVerb;
-            if (perVerb > 255) {
+            if (!isByte(perVerb)) {
                 d_.error(1, "noun " + std::to_string(perVerb) + " has a program, but the header holds at most 255 nouns per verb");
                 return std::nullopt;
             }
@@ -615,7 +620,7 @@ private:
         std::vector<Bytes> items;
         if (a_.intro.explicitItems) {
             items = a_.intro.pieces;
-            if (items.empty() || items.back().empty() || byteAt(items.back(), items.back().size() - 1) != END_BYTE) {
+            if (items.empty() || items.back().empty() || byteAt(items.back(), items.back().size() - 1) != END_MARK) {
                 d_.error(line, "the last introduction item must end in byte 255 (\\xFF): that byte ends the section");
             }
         } else {
@@ -626,12 +631,12 @@ private:
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Bytes& item = items[i];
             if (has26(item)) d_.error(line, "the introduction holds byte 26, which ends the data file for the interpreter");
-            if (!encodeIntroItem(item)) {
+            if (!textItemText(item)) {
                 d_.error(line, "the introduction item \"" + item +
                                    "\" cannot be written: a double quote with a comma, a line end or blanks at its "
                                    "ends, or a zero byte");
             }
-            if (i + 1 < items.size() && !item.empty() && byteAt(item, item.size() - 1) == END_BYTE) {
+            if (i + 1 < items.size() && !item.empty() && byteAt(item, item.size() - 1) == END_MARK) {
                 d_.error(line, "an introduction item ends in byte 255 before the last one: the loader would stop there");
             }
         }
@@ -649,7 +654,7 @@ private:
         }
         if (const auto found = placed_.find(records); found != placed_.end()) return found->second;
         const long first = static_cast<long>(image_.recordCount()) + 1;
-        const long pointer = first * 8 + static_cast<long>(count) - 1;
+        const long pointer = pointerOf(static_cast<std::int32_t>(first), static_cast<std::int32_t>(count));
         if (pointer > 32767) {
             d_.error(line, what + " would start at record " + std::to_string(first) +
                                ": its pointer would pass 32767 (the text file is full)");
@@ -736,7 +741,7 @@ private:
     }
 
     void writeHeader() {
-        Header header;
+        DatabaseHeader header;
         header.reserved = static_cast<std::uint8_t>(a_.headerReserved);
         header.nounsPerVerb = static_cast<std::uint8_t>(nounsPerVerb_);
         header.objectEnd = static_cast<std::uint8_t>(objects_.size() + 1);

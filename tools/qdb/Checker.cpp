@@ -18,7 +18,7 @@ std::string shown(const Bytes& bytes) {
     std::string out;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 32 && b < 127) {
+        if (b >= ' ' && b < 127) {
             out += c;
         } else {
             out += "\\x";
@@ -63,10 +63,10 @@ private:
     void fault(const std::string& message) { faults_.push_back(message); }
 
     std::string objectName(int n) const {
-        return "object " + str(n) + " (" + shown(trimmed(image_.objects[static_cast<std::size_t>(n - 1)].substr(4, 26))) + ")";
+        return "object " + str(n) + " (" + shown(trimmed(image_.objects[static_cast<std::size_t>(n - 1)].substr(OBJECT_NAME_FIRST - 1, OBJECT_NAME_SHOWN))) + ")";
     }
     std::string roomName(int n) const {
-        return "room " + str(n) + " (" + shown(trimmed(image_.rooms[static_cast<std::size_t>(n - 1)].substr(6, 26))) + ")";
+        return "room " + str(n) + " (" + shown(trimmed(roomNameField(image_.rooms[static_cast<std::size_t>(n - 1)]))) + ")";
     }
     bool isRoom(int n) const { return n >= 1 && n <= rooms_; }
     bool isLocation(int n) const { return n == 0 || n == CARRIED || isRoom(n); }
@@ -77,8 +77,8 @@ private:
         for (int n = 1; n <= objects_; ++n) {
             const Bytes& record = image_.objects[static_cast<std::size_t>(n - 1)];
             const std::string name = objectName(n);
-            const int location = byteAt(record, 0);
-            const int home = byteAt(record, 1);
+            const int location = byteAt(record, OBJECT_LOCATION - 1);
+            const int home = byteAt(record, OBJECT_HOME - 1);
             if (!isLocation(location)) fault(name + " lies in room " + str(location) + ", which does not exist");
             if (!isLocation(home)) fault(name + " has room " + str(home) + " as its home, which does not exist");
             if (location != 0) usedObjects_.insert(n);
@@ -86,10 +86,10 @@ private:
             if (isRoom(home)) usedRooms_.insert(home);
             const std::size_t last = record.find_last_not_of(' ');
             const std::size_t kept = last == Bytes::npos ? 0 : last + 1;
-            const bool loadFails = kept == 0 || (byteAt(record, 0) == CARRIED && kept < 3);  // the reader said so
-            if (kept == 1 && byteAt(record, 0) == END_BYTE) {
+            const bool loadFails = kept == 0 || (location == CARRIED && kept < OBJECT_WEIGHT);  // the reader said so
+            if (kept == 1 && location == END_MARK) {
                 fault(name + " reads as the end mark once the loader removes the blanks at its end");
-            } else if (kept < 4 && !loadFails) {
+            } else if (kept < OBJECT_POINTS && !loadFails) {
                 fault(name + ": the loader removes the blanks at the end of the record and keeps " + str(static_cast<long>(kept)) +
                       " bytes, so its points cannot be read (failure 5)");
             }
@@ -100,7 +100,7 @@ private:
         static const char* directions[] = {"north", "south", "east", "west", "up", "down"};
         for (int n = 1; n <= rooms_; ++n) {
             const Bytes& record = image_.rooms[static_cast<std::size_t>(n - 1)];
-            for (std::size_t d = 0; d < 6; ++d) {
+            for (std::size_t d = 0; d < EXIT_COUNT; ++d) {
                 const int exit = byteAt(record, d);
                 if (exit == 0) continue;
                 if (!isRoom(exit)) {
@@ -142,16 +142,17 @@ private:
         std::vector<WordSlot> mapped = nouns_;
         mapped.push_back({1, "(any word not in the table)"});
         for (const WordSlot& w : mapped) {
-            if (w.slot > 255) continue;
+            if (w.slot > static_cast<int>(MAP_SIZE)) continue;
             const int value = byteAt(image_.nounMap, static_cast<std::size_t>(w.slot - 1));
-            if (value < 32) {
+            const int object = value - MAP_OFFSET;
+            if (object < 0) {
                 fault("the noun map byte of noun " + str(w.slot) + " " + shown(w.word) + " is " + str(value) +
-                      ", below 32 (a blank for no object)");
-            } else if (value > 32 && value - 32 > objects_) {
-                fault("the noun " + shown(w.word) + " (" + str(w.slot) + ") names object " + str(value - 32) +
+                      ", below " + str(MAP_OFFSET) + " (a blank for no object)");
+            } else if (object > objects_) {
+                fault("the noun " + shown(w.word) + " (" + str(w.slot) + ") names object " + str(object) +
                       ", which does not exist");
-            } else if (value > 32) {
-                usedObjects_.insert(value - 32);
+            } else if (object > 0) {
+                usedObjects_.insert(object);
             }
         }
     }
@@ -228,7 +229,7 @@ private:
 
     std::string verbName(int verb) const {
         for (const WordSlot& w : verbs_) {
-            if (w.slot <= 255 && verbNumberOf(image_.verbMap, w.slot) == verb) return "verb " + str(verb) + " " + shown(w.word);
+            if (w.slot <= static_cast<int>(MAP_SIZE) && verbNumberOf(image_.verbMap, w.slot) == verb) return "verb " + str(verb) + " " + shown(w.word);
         }
         return "verb " + str(verb);
     }
@@ -239,15 +240,12 @@ private:
         return "noun " + str(noun);
     }
     int nounObject(int noun) const {
-        return noun >= 1 && noun <= 255 ? byteAt(image_.nounMap, static_cast<std::size_t>(noun - 1)) - 32 : 0;
+        return noun >= 1 && noun <= static_cast<int>(MAP_SIZE) ? byteAt(image_.nounMap, static_cast<std::size_t>(noun - 1)) - MAP_OFFSET : 0;
     }
 
-    std::size_t actionBase() const {
-        return static_cast<std::size_t>(header_.objectEnd + header_.roomEnd + header_.messageCount);
-    }
-    Int16 entryPointer(long k) const { return image_.pointers[actionBase() + static_cast<std::size_t>(k) - 1]; }
+    Int16 entryPointer(long k) const { return image_.actionEntry(static_cast<std::size_t>(k)); }
     bool hasProgram(long k) const {
-        return k >= 1 && k <= header_.actionEntryCount && spanOf(entryPointer(k)).first > 0;
+        return k >= 1 && k <= header_.actionEntryCount && holdsProgram(entryPointer(k));
     }
 
     void checkActionTable() {
@@ -256,7 +254,7 @@ private:
         const long count = header_.actionEntryCount;
         std::set<int> verbNumbers;
         for (const WordSlot& w : verbs_) {
-            if (w.slot <= 255) verbNumbers.insert(verbNumberOf(image_.verbMap, w.slot));
+            if (w.slot <= static_cast<int>(MAP_SIZE)) verbNumbers.insert(verbNumberOf(image_.verbMap, w.slot));
         }
         for (const int verb : verbNumbers) {
             const long last = static_cast<long>(verb) * perVerb + perVerb;
@@ -291,7 +289,7 @@ private:
             } else if (nounObject(noun) <= 0) {
                 nounZero = "since the noun names no object";
             }
-            checkProgram(programOf(text), where, nounZero);
+            checkProgram(programText(text), where, nounZero);
         }
     }
 
@@ -336,16 +334,17 @@ private:
             if (n >= 1 && n <= objects_) checkText(static_cast<std::size_t>(n), objectName(n) + "'s text");
         }
         for (const int r : usedRooms_) {
-            if (isRoom(r)) checkText(static_cast<std::size_t>(header_.objectEnd + r), roomName(r) + "'s text");
+            if (isRoom(r)) checkText(static_cast<std::size_t>(blocks_.roomTextBase + r), roomName(r) + "'s text");
         }
         for (const int m : usedMessages_) {
-            checkText(static_cast<std::size_t>(header_.objectEnd + header_.roomEnd + m), "message " + str(m));
+            checkText(static_cast<std::size_t>(blocks_.messageTextBase + m), "message " + str(m));
         }
     }
 
     const ReadReport& report_;
     const Image& image_;
-    Header header_;
+    DatabaseHeader header_;
+    PointerBlocks blocks_ = pointerBlocksOf(header_);
     int objects_ = 0;
     int rooms_ = 0;
     int messages_ = 0;

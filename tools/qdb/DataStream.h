@@ -1,8 +1,9 @@
 #pragma once
-// The data file read forward as the interpreter reads it: byte 26 or the end
-// of the bytes ends the stream; text items and number items follow the item
-// syntax of the loader. qdb's own copy, so that check and dump can say where
-// and why a file goes wrong instead of only that it does.
+// The data file's bytes read forward as the interpreter reads them, through
+// the same item reader and section order: byte 26 or the end of the bytes
+// ends the stream. Where the interpreter would fail, this throws a
+// StreamFault with the offset, so that check and dump can say where and why a
+// file goes wrong instead of only that it does.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/ItemSyntax.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
 
@@ -47,12 +49,10 @@ public:
     Int16 readNumberItem();
 
 private:
-    static constexpr int END = -1;
+    friend class ItemReader<DataStream>;
     int peek() const noexcept;
+    void advance() noexcept { ++position_; }
     [[noreturn]] void pastEnd() const;
-    void consumeSeparator();
-    Bytes quotedItem();
-    Bytes plainItem();
 
     Bytes bytes_;
     std::size_t limit_;
@@ -60,10 +60,5 @@ private:
     std::optional<std::size_t> byte26_;
     std::vector<std::pair<std::size_t, Bytes>> oddNumbers_;
 };
-
-// How qdb writes one introduction item so that the loader reads it back
-// unchanged, separator included; nothing when no writing can (a double quote
-// together with a comma, a line end or blanks at its ends, or a zero byte).
-std::optional<Bytes> encodeIntroItem(const Bytes& item);
 
 }  // namespace quorvan::qdb

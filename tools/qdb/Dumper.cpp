@@ -15,6 +15,8 @@
 namespace quorvan::qdb {
 namespace {
 
+constexpr std::size_t FILLER = FILLER_NUMBER;
+
 std::string str(long value) { return std::to_string(value); }
 
 Bytes trimmed(Bytes text) {
@@ -34,7 +36,7 @@ Bytes joinedText(const Bytes& records) {
 
 struct NounGroup {
     std::vector<WordSlot> words;  // consecutive slots
-    int mapByte = 32;
+    int mapByte = MAP_OFFSET;
 };
 
 class Dumper {
@@ -66,25 +68,25 @@ private:
     // --- names -----------------------------------------------------------------
 
     bool roomFiller() const {
-        return image_.rooms.size() >= 26 && image_.rooms[25] == Bytes(6, '\0') + Bytes(26, ' ') &&
-               pointer(static_cast<std::size_t>(header_.objectEnd) + 26) == 0;
+        return image_.rooms.size() >= FILLER && image_.rooms[FILLER - 1] == fillerRoomRecord() &&
+               image_.roomText(FILLER) == 0;
     }
     bool objectFiller() const {
-        return image_.objects.size() >= 26 && image_.objects[25] == Bytes(4, '\0') + Bytes(28, ' ') && pointer(26) == 0;
+        return image_.objects.size() >= FILLER && image_.objects[FILLER - 1] == fillerObjectRecord() &&
+               image_.objectText(FILLER) == 0;
     }
     bool messageFiller() const {
-        return header_.messageCount >= 26 && pointer(static_cast<std::size_t>(header_.objectEnd + header_.roomEnd) + 26) == 0;
+        return header_.messageCount >= FILLER && image_.messageText(FILLER) == 0;
     }
-    Int16 pointer(std::size_t position) const { return image_.pointers[position - 1]; }
 
     void prepare() {
         NameMaker roomNames({"carried", "nowhere"});
         for (std::size_t r = 1; r <= image_.rooms.size(); ++r) {
-            roomNames_.push_back(roomNames.make(image_.rooms[r - 1].substr(6), "room" + str(static_cast<long>(r))));
+            roomNames_.push_back(roomNames.make(roomNameField(image_.rooms[r - 1]), "room" + str(static_cast<long>(r))));
         }
         NameMaker objectNames;
         for (std::size_t n = 1; n <= image_.objects.size(); ++n) {
-            Bytes name = trimmed(image_.objects[n - 1].substr(4));
+            Bytes name = trimmed(objectNameField(image_.objects[n - 1]));
             for (const char* article : {"a ", "an ", "the ", "some "}) {
                 const std::string a = article;
                 if (lowerCase(name.substr(0, a.size())) == a) name = name.substr(a.size());
@@ -92,9 +94,8 @@ private:
             objectNames_.push_back(objectNames.make(name, "object" + str(static_cast<long>(n))));
         }
         NameMaker messageNames;
-        const std::size_t base = static_cast<std::size_t>(header_.objectEnd + header_.roomEnd);
         for (std::size_t m = 1; m <= header_.messageCount; ++m) {
-            const Bytes text = textOf(image_, pointer(base + m));
+            const Bytes text = textOf(image_, image_.messageText(m));
             std::string words;
             int count = 0;
             for (std::size_t i = 0; i < text.size() && count < 3; ++i) {
@@ -112,7 +113,7 @@ private:
     }
 
     std::string roomRef(int value) const {
-        if (value >= 1 && value <= static_cast<int>(roomNames_.size()) && !(value == 26 && fillers_[0])) {
+        if (value >= 1 && value <= static_cast<int>(roomNames_.size()) && !(value == FILLER && fillers_[0])) {
             return roomNames_[static_cast<std::size_t>(value - 1)];
         }
         return std::string("=").append(str(value));
@@ -123,13 +124,13 @@ private:
         return roomRef(value);
     }
     std::string objectRef(int value) const {
-        if (value >= 1 && value <= static_cast<int>(objectNames_.size()) && !(value == 26 && fillers_[1])) {
+        if (value >= 1 && value <= static_cast<int>(objectNames_.size()) && !(value == FILLER && fillers_[1])) {
             return objectNames_[static_cast<std::size_t>(value - 1)];
         }
         return std::string("=").append(str(value));
     }
     std::string messageRef(int value) const {
-        if (value >= 1 && value <= static_cast<int>(messageNames_.size()) && !(value == 26 && fillers_[2])) {
+        if (value >= 1 && value <= static_cast<int>(messageNames_.size()) && !(value == FILLER && fillers_[2])) {
             return messageNames_[static_cast<std::size_t>(value - 1)];
         }
         return std::string("=").append(str(value));
@@ -154,9 +155,9 @@ private:
         if (perVerbSetting_) s << "nouns-per-verb " << *perVerbSetting_ << "\n";
         if (entriesSetting_) s << "action-entries " << *entriesSetting_ << "\n";
         std::string use26;
-        if (image_.rooms.size() >= 26 && !fillers_[0]) use26 += " rooms";
-        if (image_.objects.size() >= 26 && !fillers_[1]) use26 += " objects";
-        if (header_.messageCount >= 26 && !fillers_[2]) use26 += " messages";
+        if (image_.rooms.size() >= FILLER && !fillers_[0]) use26 += " rooms";
+        if (image_.objects.size() >= FILLER && !fillers_[1]) use26 += " objects";
+        if (header_.messageCount >= FILLER && !fillers_[2]) use26 += " messages";
         if (!use26.empty()) s << "use-26" << use26 << "\n";
         if (!s.str().empty()) out_ << "\n" << s.str();
     }
@@ -165,7 +166,7 @@ private:
         const auto& items = image_.introItems;
         Bytes text;
         for (std::size_t i = 0; i + 1 < items.size(); ++i) text += items[i];
-        const bool free = !items.empty() && items.back() == Bytes(1, toChar(END_BYTE)) && splitIntroduction(text) == items;
+        const bool free = !items.empty() && items.back() == Bytes(1, toChar(END_MARK)) && splitIntroduction(text) == items;
         if (free && text.empty()) return;
         out_ << "\nintro" << (free ? "" : " items") << "\n";
         if (free) {
@@ -205,7 +206,7 @@ private:
     }
 
     Int16 entry(long k) const {
-        return image_.pointers[static_cast<std::size_t>(header_.objectEnd + header_.roomEnd + header_.messageCount + k) - 1];
+        return image_.actionEntry(static_cast<std::size_t>(k));
     }
 
     void vocabulary() {
@@ -241,7 +242,7 @@ private:
         for (const NounGroup& group : groups_) {
             out_ << "noun";
             for (const WordSlot& w : group.words) out_ << " " << lowerCase(w.word);
-            if (group.mapByte != 32) out_ << " -> " << objectRef(group.mapByte - 32);
+            if (group.mapByte != MAP_OFFSET) out_ << " -> " << objectRef(group.mapByte - MAP_OFFSET);
             if (group.words.front().slot != nextNoun) out_ << " number " << group.words.front().slot;
             out_ << "\n";
             nextNoun = group.words.back().slot + 1;
@@ -289,32 +290,32 @@ private:
         static const char* directions[] = {"north", "south", "east", "west", "up", "down"};
         out_ << "\n";
         for (std::size_t r = 1; r <= image_.rooms.size(); ++r) {
-            if (r == 26 && fillers_[0]) continue;
+            if (r == FILLER && fillers_[0]) continue;
             const Bytes& record = image_.rooms[r - 1];
-            out_ << "room " << roomNames_[r - 1] << " " << quotedString(trimmed(record.substr(6))) << "\n";
-            for (std::size_t d = 0; d < 6; ++d) {
+            out_ << "room " << roomNames_[r - 1] << " " << quotedString(trimmed(roomNameField(record))) << "\n";
+            for (std::size_t d = 0; d < EXIT_COUNT; ++d) {
                 if (record[d] != '\0') out_ << "  " << directions[d] << " " << roomRef(byteAt(record, d)) << "\n";
             }
-            text("  ", pointer(static_cast<std::size_t>(header_.objectEnd) + r), false);
+            text("  ", image_.roomText(r), false);
         }
         out_ << "\nstart " << roomRef(image_.startRoom) << "\n";
     }
 
     void objects() {
         for (std::size_t n = 1; n <= image_.objects.size(); ++n) {
-            if (n == 26 && fillers_[1]) continue;
+            if (n == FILLER && fillers_[1]) continue;
             const Bytes& record = image_.objects[n - 1];
-            const int location = byteAt(record, 0);
-            const int home = byteAt(record, 1);
-            const int weight = byteAt(record, 2);
-            const int points = byteAt(record, 3);
-            out_ << "\nobject " << objectNames_[n - 1] << " " << quotedString(trimmed(record.substr(4))) << "\n";
+            const int location = byteAt(record, OBJECT_LOCATION - 1);
+            const int home = byteAt(record, OBJECT_HOME - 1);
+            const int weight = byteAt(record, OBJECT_WEIGHT - 1);
+            const int points = byteAt(record, OBJECT_POINTS - 1);
+            out_ << "\nobject " << objectNames_[n - 1] << " " << quotedString(trimmed(objectNameField(record))) << "\n";
             if (location != 0) out_ << "  at " << locationRef(location) << "\n";
             if (home != location) out_ << "  home " << locationRef(home) << "\n";
-            if (weight == 255) out_ << "  weight fixed\n";
-            if (weight != 0 && weight != 255) out_ << "  weight " << weight << "\n";
+            if (weight == FIXED_WEIGHT) out_ << "  weight fixed\n";
+            if (weight != 0 && weight != FIXED_WEIGHT) out_ << "  weight " << weight << "\n";
             if (points != 0) out_ << "  points " << points << "\n";
-            text("  ", pointer(n), true);
+            text("  ", image_.objectText(n), true);
         }
     }
 
@@ -335,16 +336,15 @@ private:
     void messages() {
         if (header_.messageCount == 0) return;
         out_ << "\n";
-        const std::size_t base = static_cast<std::size_t>(header_.objectEnd + header_.roomEnd);
         for (std::size_t m = 1; m <= header_.messageCount; ++m) {
-            if (m == 26 && fillers_[2]) continue;
-            messageText("message " + messageNames_[m - 1], pointer(base + m));
+            if (m == FILLER && fillers_[2]) continue;
+            messageText("message " + messageNames_[m - 1], image_.messageText(m));
         }
     }
 
     void endTexts() {
-        const Int16 objectEnd = pointer(header_.objectEnd);
-        const Int16 roomEnd = pointer(static_cast<std::size_t>(header_.objectEnd + header_.roomEnd));
+        const Int16 objectEnd = image_.objectText(header_.objectEnd);
+        const Int16 roomEnd = image_.roomText(header_.roomEnd);
         if (objectEnd != 0) messageText("\nobject-end-text", objectEnd);
         if (roomEnd != 0) messageText("\nroom-end-text", roomEnd);
     }
@@ -451,8 +451,9 @@ private:
         std::set<long> found;
         const long count = header_.actionEntryCount;
         for (long k = 1; k <= header_.nounsPerVerb && k <= count; ++k) found.insert(k);
-        const long messages = static_cast<long>(header_.objectEnd) + header_.roomEnd;
-        const long table = messages + header_.messageCount;
+        const PointerBlocks blocks = image_.blocks();
+        const long messages = blocks.messageTextBase;
+        const long table = blocks.actionTableBase;
         const auto scan = [&](const Bytes& bytes) {
             const DecodedProgram decoded = decodeProgram(bytes);
             for (const DecodedToken& t : decoded.tokens) {
@@ -467,7 +468,7 @@ private:
         };
         for (const Bytes& bytes : image_.autoActions) scan(bytes);
         for (long k = 1; k <= count; ++k) {
-            if (spanOf(entry(k)).first >= 1) scan(programOf(textOf(image_, entry(k))));
+            if (spanOf(entry(k)).first >= 1) scan(programText(textOf(image_, entry(k))));
         }
         return found;
     }
@@ -497,7 +498,7 @@ private:
                 for (std::size_t i = 1; i < lines.size(); ++i) s << "  " << lines[i] << "\n";
                 continue;
             }
-            const std::vector<std::string> lines = program(programOf(textOf(image_, p)), false);
+            const std::vector<std::string> lines = program(programText(textOf(image_, p)), false);
             if (lines.size() == 1 && lines[0].size() < 60) {
                 s << ": " << lines[0] << "\n";
                 continue;
@@ -509,7 +510,7 @@ private:
     }
 
     const Image& image_;
-    Header header_;
+    DatabaseHeader header_;
     std::ostream& out_;
     bool rawVocabulary_ = false;
     bool asFound_ = false;
@@ -545,7 +546,7 @@ std::optional<std::string> dumpSource(const ReadReport& report, const std::strin
         return std::nullopt;
     }
     const Image& image = report.image;
-    const Header header = image.header();
+    const DatabaseHeader header = image.header();
     const bool standard = slotWords(image.verbTable) && slotWords(image.nounTable);
     const bool asFound = !checkDatabase(report).empty();
     bool raw = !standard;
@@ -574,7 +575,7 @@ std::optional<std::string> dumpSource(const ReadReport& report, const std::strin
             error = "the dumped source does not build: " + diagnostics.messages().front();
             return std::nullopt;
         }
-        const Header h = rebuilt->header();
+        const DatabaseHeader h = rebuilt->header();
         if (h.nounsPerVerb == header.nounsPerVerb && h.actionEntryCount == header.actionEntryCount) return source;
         perVerb = header.nounsPerVerb;
         entries = header.actionEntryCount;

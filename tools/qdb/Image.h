@@ -7,27 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/TextFile.h"
+#include "database/FileFormat.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
 
 namespace quorvan::qdb {
-
-inline constexpr std::size_t RECORD_SIZE = 32;
-inline constexpr std::size_t WORD_TABLE_SIZE = 2040;  // 8 chunks of 255 bytes
-inline constexpr std::size_t CHUNK_SIZE = 255;
-inline constexpr std::size_t MAP_SIZE = 255;
-inline constexpr int WORD_SLOTS = 200;
-inline constexpr int MAX_WORD_LENGTH = 9;
-inline constexpr std::uint8_t END_BYTE = 255;
-inline constexpr std::uint8_t CARRIED = 255;
-inline constexpr std::uint8_t END_OF_FILE_BYTE = 26;
-inline constexpr int MAX_TEXT_RECORDS = 8;
-inline constexpr int MAX_ENTRIES = 254;  // real objects, rooms, auto actions
-inline constexpr int MAX_MESSAGES = 255;
-
-// The ten header bytes of record 2, as the interpreter reads them.
-using Header = DatabaseHeader;
 
 struct Image {
     std::vector<Bytes> introItems;  // the text items as the loader reads them
@@ -39,28 +23,40 @@ struct Image {
     std::vector<Int16> pointers;     // position 1 of the pointer list at index 0
     Bytes textFile;                  // every record; record 2 holds the header
 
-    Header header() const;
-    void setHeader(const Header& header);
+    DatabaseHeader header() const;
+    void setHeader(const DatabaseHeader& header);
     std::size_t recordCount() const noexcept { return textFile.size() / RECORD_SIZE; }
-    // Record n (1-based); beyond the end of the file 32 zero bytes.
+    // Record n (1-based); beyond the end of the file zero bytes.
     Bytes record(std::int32_t n) const;
+
+    // The pointer of entry k (1-based) of each block of the pointer list.
+    Int16 objectText(std::size_t n) const { return pointerAt(0, n); }
+    Int16 roomText(std::size_t r) const { return pointerAt(blocks().roomTextBase, r); }
+    Int16 messageText(std::size_t m) const { return pointerAt(blocks().messageTextBase, m); }
+    Int16 actionEntry(std::size_t k) const { return pointerAt(blocks().actionTableBase, k); }
+    PointerBlocks blocks() const noexcept { return pointerBlocksOf(header()); }
+
+private:
+    Int16 pointerAt(std::int32_t base, std::size_t k) const {
+        return pointers[static_cast<std::size_t>(base) + k - 1];
+    }
 };
 
-// The records a pointer names: first = p / 8, extra = p % 8 (truncated).
-struct PointerSpan {
-    std::int32_t first = 0;
-    std::int32_t extra = 0;
-};
-PointerSpan spanOf(Int16 pointer) noexcept;
+// The name fields of a whole object or room record.
+inline Bytes objectNameField(const Bytes& record) { return record.substr(OBJECT_NAME_FIRST - 1); }
+inline Bytes roomNameField(const Bytes& record) { return record.substr(ROOM_NAME_FIRST - 1); }
+// The records qdb lays out under the filler number: all zeros, a blank name.
+inline Bytes fillerObjectRecord() { return Bytes(OBJECT_NAME_FIRST - 1, '\0') + Bytes(OBJECT_NAME_LENGTH, ' '); }
+inline Bytes fillerRoomRecord() { return Bytes(EXIT_COUNT, '\0') + Bytes(ROOM_NAME_LENGTH, ' '); }
+
 // The text a pointer names when its first record is 1 or more (zeros beyond
 // the end of the file); empty otherwise.
 Bytes textOf(const Image& image, Int16 pointer);
 // The program an action-table pointer names: cut after the first zero byte,
 // empty when there is none.
-Bytes programOf(const Bytes& text);
+Bytes programText(Bytes text);
 
 // Word slot s (1..200) of a word table: its 10 bytes.
 Bytes slotBytes(const Bytes& table, int slot);
-std::size_t slotOffset(int slot) noexcept;
 
 }  // namespace quorvan::qdb

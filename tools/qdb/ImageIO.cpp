@@ -9,38 +9,13 @@
 #include <stdexcept>
 
 #include "DataStream.h"
+#include "database/ItemSyntax.h"
+#include "database/SectionReader.h"
 
 namespace quorvan::qdb {
 namespace {
 
-bool isEndMark(const Bytes& record) {
-    return record == Bytes(RECORD_SIZE, toChar(END_BYTE));
-}
-
 std::string number(int value) { return std::to_string(value); }
-
-// Reads the 32-byte records of a section up to its end mark, as the loader
-// does: at most 255 records, the end mark's position noted (0 when missing).
-int readRecords(DataStream& in, std::vector<Bytes>& records) {
-    for (int i = 1; i <= 255; ++i) {
-        Bytes record = in.readRaw(RECORD_SIZE);
-        if (isEndMark(record)) return i;
-        records.push_back(std::move(record));
-    }
-    return 0;
-}
-
-int readAutoActions(DataStream& in, std::vector<Bytes>& actions) {
-    for (int i = 1; i <= 255; ++i) {
-        Bytes action(1, toChar(in.readByte()));
-        if (byteAt(action, 0) == END_BYTE) return i;
-        do {
-            action += toChar(in.readByte());
-        } while (action.back() != '\0');
-        actions.push_back(std::move(action));
-    }
-    return 0;
-}
 
 void checkEnd(ReadReport& report, const char* what, int found, int declared) {
     if (found == declared) return;
@@ -60,67 +35,92 @@ void startingLoad(ReadReport& report, int objectEnd) {
     const auto& objects = report.image.objects;
     const std::size_t stored =
         std::min<std::size_t>(objects.size(), objectEnd > 0 ? static_cast<std::size_t>(objectEnd - 1) : 0);
-    for (std::size_t i = 0; i < stored; ++i) {
-        const std::size_t last = objects[i].find_last_not_of(' ');
-        const std::size_t kept = last == Bytes::npos ? 0 : last + 1;
-        const bool carried = kept > 0 && byteAt(objects[i], 0) == CARRIED;
-        if (kept == 0 || (carried && kept < 3)) {
-            report.faults.push_back("object " + number(static_cast<int>(i + 1)) +
-                                    ": the loader removes the blanks at the end of its record and keeps " +
-                                    number(static_cast<int>(kept)) + " bytes, so the starting load cannot read its " +
-                                    (kept == 0 ? "location" : "weight") + " (failure 5)");
-            report.loadable = false;
+    std::vector<Bytes> loaded;
+    for (std::size_t i = 0; i < stored; ++i) loaded.push_back(withoutTrailingBlanks(objects[i]));
+    const StartingLoad result = startingLoadOf(loaded);
+    if (result.shortEntry == 0) return;
+    const auto kept = static_cast<int>(loaded[static_cast<std::size_t>(result.shortEntry - 1)].size());
+    report.faults.push_back("object " + number(result.shortEntry) +
+                            ": the loader removes the blanks at the end of its record and keeps " + number(kept) +
+                            " bytes, so the starting load cannot read its " +
+                            (result.lacksLocation ? "location" : "weight") + " (failure 5)");
+    report.loadable = false;
+}
+
+// Keeps every section as read, the end marks left out, and notes each place
+// where the loader would stop.
+class ImageSink {
+public:
+    explicit ImageSink(ReadReport& report) : report_(report), image_(report.image), header_(image_.header()) {}
+
+    Section section() const noexcept { return section_; }
+
+    void enter(Section section) noexcept { section_ = section; }
+    void introductionItem(const Bytes& item, bool) { image_.introItems.push_back(item); }
+
+    void wordTable(Section section, WordChunks&& chunks) {
+        Bytes& table = section == Section::VERB_TABLE ? image_.verbTable : image_.nounTable;
+        for (const Bytes& chunk : chunks) table += chunk;
+    }
+
+    void map(Section section, Bytes&& bytes) {
+        (section == Section::VERB_MAP ? image_.verbMap : image_.nounMap) = std::move(bytes);
+    }
+
+    void object(int, Bytes&& record) { keepRecord(image_.objects, std::move(record)); }
+
+    void objectsEnd(int found) {
+        checkEnd(report_, "object", found, header_.objectEnd);
+        startingLoad(report_, header_.objectEnd);
+    }
+
+    void startRoom(std::uint8_t room) { image_.startRoom = room; }
+    void room(int, Bytes&& record) { keepRecord(image_.rooms, std::move(record)); }
+    void roomsEnd(int found) { checkEnd(report_, "room", found, header_.roomEnd); }
+
+    // An auto action holds its closing zero byte; the end mark alone is one byte.
+    void autoAction(int, Bytes&& action) {
+        if (action.size() > 1) image_.autoActions.push_back(std::move(action));
+    }
+
+    void autoActionsEnd(int found) { checkEnd(report_, "auto-action", found, header_.autoActionEnd); }
+
+    void textPointers(DataStream& in) {
+        if (header_.actionEntryCount < 0) {
+            report_.faults.push_back("the header's action entry count " + number(header_.actionEntryCount) +
+                                     " is negative (its high byte is 128 or more)");
+            report_.loadable = false;
             return;
         }
+        const std::int32_t count = pointerBlocksOf(header_).count;
+        for (std::int32_t i = 0; i < count; ++i) image_.pointers.push_back(in.readNumberItem());
+        report_.complete = true;
     }
-}
+
+private:
+    // The end mark is kept as one byte; a real record is whole.
+    static void keepRecord(std::vector<Bytes>& records, Bytes&& record) {
+        if (record.size() == RECORD_SIZE) records.push_back(std::move(record));
+    }
+
+    ReadReport& report_;
+    Image& image_;
+    DatabaseHeader header_;
+    Section section_ = Section::INTRODUCTION;
+};
 
 }  // namespace
 
 ReadReport readImage(const Bytes& dataFile, const Bytes& textFile) {
     ReadReport report;
-    Image& image = report.image;
-    image.textFile = textFile;
-    const Header header = image.header();
-    DataStream in(dataFile);
-    const char* section = "introduction";
+    report.image.textFile = textFile;
     report.loadable = true;
+    DataStream in(dataFile);
+    ImageSink sink(report);
     try {
-        for (;;) {
-            Bytes item = in.readTextItem();
-            const bool last = !item.empty() && byteAt(item, item.size() - 1) == END_BYTE;
-            image.introItems.push_back(std::move(item));
-            if (last) break;
-        }
-        section = "verb table";
-        image.verbTable = in.readRaw(WORD_TABLE_SIZE);
-        section = "verb map";
-        image.verbMap = in.readRaw(MAP_SIZE);
-        section = "noun table";
-        image.nounTable = in.readRaw(WORD_TABLE_SIZE);
-        section = "noun map";
-        image.nounMap = in.readRaw(MAP_SIZE);
-        section = "objects";
-        checkEnd(report, "object", readRecords(in, image.objects), header.objectEnd);
-        startingLoad(report, header.objectEnd);
-        section = "start room";
-        image.startRoom = in.readByte();
-        section = "rooms";
-        checkEnd(report, "room", readRecords(in, image.rooms), header.roomEnd);
-        section = "auto actions";
-        checkEnd(report, "auto-action", readAutoActions(in, image.autoActions), header.autoActionEnd);
-        section = "text pointers";
-        if (header.actionEntryCount < 0) {
-            report.faults.push_back("the header's action entry count " + number(header.actionEntryCount) +
-                                    " is negative (its high byte is 128 or more)");
-            report.loadable = false;
-        } else {
-            const int count = header.objectEnd + header.roomEnd + header.messageCount + header.actionEntryCount;
-            for (int i = 0; i < count; ++i) image.pointers.push_back(in.readNumberItem());
-            report.complete = true;
-        }
+        readSections(in, sink);
     } catch (const StreamFault& fault) {
-        report.faults.push_back(std::string("in the ") + section + ": " + fault.what());
+        report.faults.push_back("in the " + std::string(sectionName(sink.section())) + ": " + fault.what());
         report.loadable = false;
     }
     for (const auto& [offset, text] : in.oddNumbers()) {
@@ -189,7 +189,7 @@ std::optional<DatabaseFiles> loadFiles(const std::filesystem::path& base, std::s
 Bytes dataFileBytes(const Image& image) {
     Bytes out;
     for (const Bytes& item : image.introItems) {
-        const auto encoded = encodeIntroItem(item);
+        const auto encoded = textItemText(item);
         if (!encoded) throw std::logic_error("an introduction item that cannot be written");
         out += *encoded;
     }
@@ -198,15 +198,15 @@ Bytes dataFileBytes(const Image& image) {
     out += image.nounTable;
     out += image.nounMap;
     for (const Bytes& record : image.objects) out += record;
-    out += Bytes(RECORD_SIZE, toChar(END_BYTE));
+    out += sections::endMarkRecord();
     out += toChar(image.startRoom);
     for (const Bytes& record : image.rooms) out += record;
-    out += Bytes(RECORD_SIZE, toChar(END_BYTE));
+    out += sections::endMarkRecord();
     for (const Bytes& action : image.autoActions) out += action;
-    out += toChar(END_BYTE);
+    out += toChar(END_MARK);
     // The first pointer follows the end mark directly: a line end there
     // would read as an extra pointer 0.
-    for (const Int16 pointer : image.pointers) out += std::to_string(pointer) + "\r\n";
+    for (const Int16 pointer : image.pointers) appendNumberLine(out, pointer);
     return out;
 }
 

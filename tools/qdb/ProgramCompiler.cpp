@@ -82,9 +82,9 @@ std::optional<Bytes> ProgramCompiler::compile(const std::vector<ProgramStep>& st
     }
     if (autoAction) {
         for (std::size_t i = 0; i < bytes_.size(); ++i) {
-            if (byteAt(bytes_, i) == END_OF_FILE_BYTE && origins_[i].step) byte26Fault(origins_[i]);
+            if (byteAt(bytes_, i) == END_OF_TEXT && origins_[i].step) byte26Fault(origins_[i]);
         }
-        if (byteAt(bytes_, 0) == END_BYTE) {
+        if (byteAt(bytes_, 0) == END_MARK) {
             d_.error(line, "an auto action cannot begin with byte 255: the loader takes it for the end mark");
             failed_ = true;
         }

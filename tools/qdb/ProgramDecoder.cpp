@@ -9,7 +9,7 @@ DecodedProgram decodeProgram(const Bytes& program) {
         DecodedToken t;
         t.offset = pos;
         t.byte = byteAt(program, pos++);
-        const int number = t.byte & 127;
+        const int number = t.byte & TOKEN_BITS;
         if (number == 0) {
             decoded.stop = t.offset;
             break;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "Tokens.h"
+#include "tokens/TokenTable.h"
 #include "support/Bytes.h"
 
 namespace quorvan::qdb {

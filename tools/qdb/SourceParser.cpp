@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Lexer.h"
+#include "database/FileFormat.h"
 
 namespace quorvan::qdb {
 
@@ -475,7 +476,7 @@ private:
                 o.weightLine = line.number;
                 if (b.peekWord("fixed")) {
                     b.next();
-                    o.weight = 255;
+                    o.weight = FIXED_WEIGHT;
                 } else if (auto w = integer(b, "weight")) {
                     o.weight = *w;
                 }

@@ -17,7 +17,7 @@ std::optional<std::uint8_t> Symbols::named(const Ref& ref, const std::map<std::s
 
 std::optional<std::uint8_t> Symbols::numbered(const Ref& ref, int count, bool filler, const char* kind,
                                               const std::string& what) {
-    if (ref.value < 1 || ref.value > count || (filler && ref.value == 26)) {
+    if (ref.value < 1 || ref.value > count || (filler && ref.value == FILLER_NUMBER)) {
         d.error(ref.line, what + ": there is no " + kind + " " + std::to_string(ref.value) +
                               (filler && ref.value == 26 ? " (qdb keeps number 26 free)" : "") +
                               " (write =" + std::to_string(ref.value) + " for the raw byte)");
@@ -67,7 +67,7 @@ std::optional<std::uint8_t> Symbols::resolve(const Ref& ref, ArgKind kind, const
         case ArgKind::LOCATION:
             if (isName && ref.name == "carried") return CARRIED;
             if (isName && ref.name == "nowhere") return std::uint8_t{0};
-            if (!isName && (ref.value == 0 || ref.value == 255)) return static_cast<std::uint8_t>(ref.value);
+            if (!isName && (ref.value == 0 || ref.value == CARRIED)) return static_cast<std::uint8_t>(ref.value);
             return isName ? named(ref, rooms, "room", "room") : numbered(ref, roomCount, roomFiller, "room", what);
         case ArgKind::MESSAGE:
             return isName ? named(ref, messages, "message", "message")

@@ -7,13 +7,13 @@ namespace quorvan::qdb {
 std::optional<std::vector<WordSlot>> slotWords(const Bytes& table) {
     if (table.size() != WORD_TABLE_SIZE) return std::nullopt;
     std::vector<WordSlot> words;
-    for (int chunk = 0; chunk < 8; ++chunk) {
-        const std::size_t filler = static_cast<std::size_t>(chunk) * CHUNK_SIZE + 250;
-        if (table.compare(filler, 5, "     ") != 0) return std::nullopt;
+    for (std::size_t chunk = 0; chunk < CHUNK_COUNT; ++chunk) {
+        const std::size_t filler = chunk * CHUNK_SIZE + SLOTS_SIZE;
+        if (table.compare(filler, FILLER_SIZE, Bytes(FILLER_SIZE, ' ')) != 0) return std::nullopt;
     }
     for (int slot = 1; slot <= WORD_SLOTS; ++slot) {
         const Bytes bytes = slotBytes(table, slot);
-        if (bytes == Bytes(10, ' ')) continue;
+        if (bytes == Bytes(SLOT_SIZE, ' ')) continue;
         if (bytes[0] != ' ' || bytes[1] == ' ') return std::nullopt;
         const std::size_t end = bytes.find(' ', 1);
         const Bytes word = bytes.substr(1, end == Bytes::npos ? Bytes::npos : end - 1);
@@ -25,7 +25,7 @@ std::optional<std::vector<WordSlot>> slotWords(const Bytes& table) {
 
 std::vector<WordSlot> effectiveWords(const Bytes& table) {
     std::vector<WordSlot> words;
-    for (std::size_t chunk = 0; chunk < 8 && (chunk + 1) * CHUNK_SIZE <= table.size(); ++chunk) {
+    for (std::size_t chunk = 0; chunk < CHUNK_COUNT && (chunk + 1) * CHUNK_SIZE <= table.size(); ++chunk) {
         const Bytes bytes = table.substr(chunk * CHUNK_SIZE, CHUNK_SIZE);
         std::size_t i = 0;
         while (i < bytes.size()) {
@@ -39,7 +39,7 @@ std::vector<WordSlot> effectiveWords(const Bytes& table) {
             bool known = false;
             for (const WordSlot& w : words) known = known || w.word == word;
             if (delimited && !known) {
-                words.push_back({static_cast<int>(chunk * 25 + i / 10 + 1), word});
+                words.push_back({wordNumberAt(chunk, i), word});
             }
             i = end;
         }
@@ -49,7 +49,7 @@ std::vector<WordSlot> effectiveWords(const Bytes& table) {
 
 int verbNumberOf(const Bytes& verbMap, int slot) {
     const int value = byteAt(verbMap, static_cast<std::size_t>(slot - 1));
-    return value > 32 ? value - 32 : slot;
+    return value > MAP_OFFSET ? value - MAP_OFFSET : slot;
 }
 
 }  // namespace quorvan::qdb

@@ -1,6 +1,6 @@
-#include "Tokens.h"
+#include "tokens/TokenTable.h"
 
-namespace quorvan::qdb {
+namespace quorvan {
 namespace {
 
 using K = ArgKind;
@@ -12,7 +12,9 @@ constexpr TokenInfo act(int n, std::string_view name) { return {n, name, 0, {}, 
 constexpr TokenInfo act(int n, std::string_view name, K a) { return {n, name, 1, {a, a}, false}; }
 constexpr TokenInfo act(int n, std::string_view name, K a, K b) { return {n, name, 2, {a, b}, false}; }
 
-constexpr std::array<TokenInfo, 58> TOKENS = {{
+}  // namespace
+
+constexpr std::array<TokenInfo, TOKEN_COUNT> TOKENS = {{
     cond(1, "carried", K::OBJECT),
     cond(2, "here", K::OBJECT),
     cond(3, "present", K::OBJECT),
@@ -73,8 +75,6 @@ constexpr std::array<TokenInfo, 58> TOKENS = {{
     act(58, "restore-game"),
 }};
 
-}  // namespace
-
 const TokenInfo* tokenByNumber(int number) noexcept {
     if (number < 1 || number > static_cast<int>(TOKENS.size())) return nullptr;
     return &TOKENS[static_cast<std::size_t>(number - 1)];
@@ -102,13 +102,4 @@ std::string_view argKindName(ArgKind kind) noexcept {
     return "argument";
 }
 
-int signedValueOf(std::uint8_t byte) noexcept {
-    return byte < 128 ? int{byte} : -(int{byte} - 128);
-}
-
-std::uint8_t signedByteOf(int value) noexcept {
-    if (value > 0) return static_cast<std::uint8_t>(value);
-    return static_cast<std::uint8_t>(128 - value);
-}
-
-}  // namespace quorvan::qdb
+}  // namespace quorvan
