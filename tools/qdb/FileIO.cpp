@@ -101,12 +101,13 @@ bool writeSynced(const std::filesystem::path& path, const Output& output) {
     if (file.get() < 0) return false;
     DescriptorBuffer buffer(file.get());
     std::ostream stream(&buffer);
-    if (!output.write(stream)) {
+    const bool written = output.write(stream);
+    stream.flush();
+    if (!written && buffer.error() == 0) {
         errno = 0;
         return false;
     }
-    stream.flush();
-    if (buffer.error() != 0 || !stream) {
+    if (buffer.error() != 0 || !stream || !written) {
         errno = buffer.error() != 0 ? buffer.error() : EIO;
         return false;
     }
