@@ -21,15 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "not ok - $1"
-    if [ -n "${2:-}" ] && [ -f "$2" ]; then sed 's/^/    |/' "$2" | tail -20; fi
-}
-skip() { echo "skip - $1"; }
+. "$(dirname "$0")/../lib/test-report.sh"
 
 # A folder holding TOWER.DAT and TOWER.REF built from a one-room source,
 # and tower2.qdb, a second version of it.
@@ -148,23 +140,23 @@ ln -s /dev/zero "$dir/ZERO.DAT"
 cp "$dir/TOWER.REF" "$dir/ZERO.REF"
 mkfifo "$dir/FIFO.DAT"
 cp "$dir/TOWER.REF" "$dir/FIFO.REF"
-for name in ZERO FIFO; do
-    timeout 10 "$QDB" check "$dir/$name" > "$dir/out" 2>&1
+# refused_at_once DESCRIPTION MESSAGE QDB_ARGS...: status 2 with MESSAGE, in time.
+refused_at_once() {
+    local what=$1 message=$2 status
+    shift 2
+    timeout 10 "$QDB" "$@" > "$dir/out" 2>&1
     status=$?
-    if [ "$status" -eq 2 ] && grep -q "$name.DAT: cannot open: not a regular file" "$dir/out"; then
-        pass "check of a data file that is $name: refused at once"
+    if [ "$status" -eq 2 ] && grep -q "$message" "$dir/out"; then
+        pass "$what: refused at once"
     else
-        fail "check of a data file that is $name (status $status)" "$dir/out"
+        fail "$what (status $status)" "$dir/out"
     fi
+}
+for name in ZERO FIFO; do
+    refused_at_once "check of a data file that is $name" "$name.DAT: cannot open: not a regular file" check "$dir/$name"
 done
 ln -s /dev/zero "$dir/zero.qdb"
-timeout 10 "$QDB" build "$dir/zero.qdb" > "$dir/out" 2>&1
-status=$?
-if [ "$status" -eq 2 ] && grep -q "zero.qdb: cannot open: not a regular file" "$dir/out"; then
-    pass "build of a source that is an endless device: refused at once"
-else
-    fail "build of a source that is an endless device (status $status)" "$dir/out"
-fi
+refused_at_once "build of a source that is an endless device" "zero.qdb: cannot open: not a regular file" build "$dir/zero.qdb"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
