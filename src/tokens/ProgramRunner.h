@@ -15,6 +15,7 @@
 #include "support/Int16.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/RandomGenerator.h"
+#include "tokens/RunObserver.h"
 #include "tokens/TokenTable.h"
 
 namespace quorvan {
@@ -32,6 +33,9 @@ public:
     // RuntimeFailure; otherwise it returns when the program ends.
     void run(const TokenProgram& program);
 
+    // The watcher of every later run, or nullptr for none (the interpreter).
+    void observe(RunObserver* observer) noexcept { observer_ = observer; }
+
     // Set by every action that takes effect; the turn cycle clears and tests it.
     bool doneFlag = false;
 
@@ -39,6 +43,11 @@ private:
     // How a handler ends: plain continuation, the result fold, or the end of
     // the run (token 56 with a true clause).
     enum class Step { NEXT, FOLD, END };
+    // The step loop, once with a watch that does nothing (compiled away) and
+    // once with the one that reports to the observer.
+    template <typename Watch>
+    void steps(const TokenProgram& program, Watch& watch);
+    class ClauseWatch;
     using Handler = Step (ProgramRunner::*)();
     static const std::array<Handler, TOKEN_NUMBERS>& dispatchTable();
     // Taken once: every run of every program dispatches through it.
@@ -48,6 +57,7 @@ private:
     Console& console_;
     const ParsedCommand& command_;
     std::filesystem::path directory_;
+    RunObserver* observer_ = nullptr;
     RandomGenerator random_;  // lives for the whole run of the interpreter
     Bytes messageText_;       // the message being printed, fetched anew into one buffer
 
