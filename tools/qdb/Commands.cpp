@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "Dumper.h"
 #include "ImageIO.h"
 #include "SourceParser.h"
+#include "TraceCommand.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -16,7 +19,9 @@ namespace {
 constexpr const char* USAGE =
     "usage: qdb build SOURCE [-o BASE]   write BASE.DAT and BASE.REF from a source\n"
     "       qdb check NAME               report the faults of NAME.DAT and NAME.REF\n"
-    "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n";
+    "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n"
+    "       qdb trace NAME [--source FILE.qdb] [-o FILE] < KEYS\n"
+    "                                    play NAME with a walkthrough's keys and trace its programs\n";
 
 int usage(std::ostream& err) {
     err << USAGE;
@@ -101,6 +106,10 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (args[0] == "build") return build(args, err);
     if (args[0] == "check") return check(args, out, err);
     if (args[0] == "dump") return dump(args, out, err);
+    if (args[0] == "trace") {
+        const auto request = parseTraceArguments(args);
+        return request ? runTrace(*request, STDIN_FILENO, out, err) : usage(err);
+    }
     return usage(err);
 }
 
