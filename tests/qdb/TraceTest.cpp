@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "Commands.h"
@@ -97,14 +98,15 @@ protected:
         files.writeFile(name + ".DAT", dataFileBytes(image));
         files.writeFile(name + ".REF", image.textFile);
         files.writeFile("vault.qdb", source);
+        name_ = name;
     }
 
     // Plays keys (a walkthrough: name line, space bar line, commands) with
-    // the arguments after "trace", where NAME, SOURCE and OUT stand for the
-    // files in the test's folder.
+    // the arguments after "trace", where NAME (the database added last),
+    // SOURCE and OUT stand for the files in the test's folder.
     TraceRun trace(const std::string& keys, std::vector<std::string> args = {"NAME", "--source", "SOURCE"}) {
         for (std::string& arg : args) {
-            if (arg == "NAME") arg = (files.directory() / "VAULT").string();
+            if (arg == "NAME") arg = (files.directory() / name_).string();
             if (arg == "SOURCE") arg = (files.directory() / "vault.qdb").string();
             if (arg == "OUT") arg = (files.directory() / "trace.txt").string();
         }
@@ -128,6 +130,7 @@ protected:
     }
 
     GameHarness files;  // only for its folder
+    std::string name_ = "VAULT";
 };
 
 TEST_F(Trace, AnActionEntryShowsTheClauseThatHeldAndEveryKindOfChange) {
@@ -291,6 +294,78 @@ TEST_F(Trace, ASourceThatDoesNotBuildStopsTheTraceAndAStaleOneIsReported) {
     EXPECT_EQ(run.status, EXIT_OK);
     EXPECT_NE(run.err.find("does not build into"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("¦ auto 1 tick"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvan::qdb::testing
+
+namespace quorvan::qdb::testing {
+namespace {
+
+// The code block of docs/authoring.md marked "<!-- guide-test: NAME -->".
+std::string guideBlock(const std::string& name) {
+    std::ifstream file(std::string(QUORVAN_SOURCE_DIR) + "/docs/authoring.md");
+    const std::string marker = "<!-- guide-test: " + name + " -->";
+    std::string block;
+    bool marked = false;
+    bool inside = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line == marker) marked = true;
+        else if (marked && line.rfind("```", 0) == 0) {
+            if (inside) return block;
+            inside = true;
+        } else if (inside) block += line + "\n";
+    }
+    ADD_FAILURE() << "the guide has no block " << name;
+    return "";
+}
+
+TEST_F(Trace, TheGuidesExampleIsARealRun) {
+    addDatabase(guideBlock("cottage.qdb").c_str(), "COTTAGE");
+    const TraceRun run = trace(guideBlock("trace.keys"));
+    ASSERT_EQ(run.status, EXIT_OK) << run.err;
+    const std::string start = "[Depress space bar to begin play.]\n";
+    const auto shown = run.out.find(start);
+    ASSERT_NE(shown, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(shown + start.size()), guideBlock("trace.out"));
+}
+
+// The fault of the guide's "A way that opens later": the shut stair is
+// described before the auto action moves the player to the open one.
+TEST_F(Trace, TheGuidesHatchShowsWhyTheHookIsMissing) {
+    addDatabase(R"(verb take get
+verb drop
+verb go
+verb open
+noun hook -> hook
+noun hatch
+flag hatch-open
+room landing "Landing"
+  down stair-shut
+  text "A landing. A hatch leads down.\n"
+room stair-shut "Stair"
+  up landing
+  text "A narrow stair.\n"
+room stair-open "Stair"
+  up landing
+  down cellar
+  text "A narrow stair.\n"
+room cellar "Cellar"
+  up stair-shut
+  text "A cellar.\n"
+object hook "a hook"
+  at carried
+  weight 5
+  text "A hook lies here."
+message opened "The hatch opens.\n"
+action open hatch: in-room landing: set-flag hatch-open, print opened
+auto
+  in-room stair-shut, flag hatch-open: go-to stair-open
+)",
+                "HATCH");
+    const TraceRun run = trace("HATCH\n \nopen hatch\nd\ndrop hook\nd\nu\n");
+    ASSERT_EQ(run.status, EXIT_OK) << run.err;
+    EXPECT_NE(run.out.find(guideBlock("hatch.trace")), std::string::npos) << run.out;
 }
 
 }  // namespace
