@@ -216,7 +216,7 @@ TEST_F(Trace, AClauseARunStopsInIsShownUpToWhereItStopped) {
     run = trace("VAULT\n \nkick\n\r");
     ASSERT_EQ(run.status, EXIT_OK) << run.err;
     EXPECT_EQ(programAt(traceLines(run.out), "action kick"),
-              (std::vector<std::string>{"action kick", "  stopped by a failure: add-score 1, move 0 (cut short)",
+              (std::vector<std::string>{"action kick", "  stopped: add-score 1, move 0 (cut short)",
                                         "    score: 0 -> 1"}))
         << run.out;
 }

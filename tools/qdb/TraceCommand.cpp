@@ -87,6 +87,13 @@ std::optional<TraceRequest> parseTraceArguments(const std::vector<std::string>& 
 }
 
 int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostream& err) {
+    // Typed keys would be echoed by the plain stream, out of step with the
+    // transcript written here.
+    if (isatty(keys) != 0) {
+        err << "qdb trace plays the keys of a walkthrough: give them on standard input (qdb trace "
+            << request.base.string() << " < KEYS)\n";
+        return EXIT_UNREADABLE;
+    }
     std::string error;
     const std::optional<DatabaseFiles> files = loadFiles(request.base, error);
     if (!files) {

@@ -44,7 +44,7 @@ void Tracer::clauseEnds(const ClauseEnd& clause, const World& world) noexcept {
         for (const DecodedToken& token : program_.tokens) {
             if (token.offset < clause.end) last = &token;
         }
-        how = last != nullptr && isGameOver(*last) ? "game over" : "stopped by a failure";
+        how = last != nullptr && isGameOver(*last) ? "game over" : "stopped";
     }
     output_.line(CLAUSE_INDENT, how + ": " + text);
     writeChanges(now, true);
