@@ -16,11 +16,6 @@ TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, Pro
     text_.reserve(MAX_TEXT_LENGTH);
 }
 
-void TurnCycle::observe(PlayObserver* observer) noexcept {
-    observer_ = observer;
-    runner_.observe(observer);
-}
-
 void TurnCycle::play() {
     for (;;) {
         if (observer_ != nullptr) observer_->descriptionStarts(world_);
@@ -85,15 +80,19 @@ void TurnCycle::runAutoActions() {
     }
     for (const int k : world_.realAutoActions()) {
         observer_->autoActionRuns(k);
-        runner_.run(world_.autoAction(k));
+        runner_.run(world_.autoAction(k), *observer_);
     }
 }
 
 CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
     world_.countMove();
     runner_.doneFlag = false;
-    if (observer_ != nullptr) observer_->actionProgramRuns(command_);
-    runner_.run(program);
+    if (observer_ == nullptr) {
+        runner_.run(program);
+    } else {
+        observer_->actionProgramRuns(command_);
+        runner_.run(program, *observer_);
+    }
     if (!runner_.doneFlag) console_.printText("That isn't possible under the circumstances.", true);
     return CommandOutcome::TURN;
 }

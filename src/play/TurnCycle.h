@@ -26,7 +26,7 @@ public:
     [[noreturn]] void play();
 
     // The watcher of play and of every program run from here on; nullptr for none.
-    void observe(PlayObserver* observer) noexcept;
+    void observe(PlayObserver* observer) noexcept { observer_ = observer; }
 
     void describeRoom();
     void runAutoActions();

@@ -73,19 +73,24 @@ private:
     bool ended_ = false;
 };
 
-void ProgramRunner::run(const TokenProgram& program) {
+void ProgramRunner::start(const TokenProgram& program) noexcept {
     program_ = &program;
     position = 0;
     clauseTruth = true;
     lastResult = true;
     skip = false;
-    if (observer_ == nullptr) {
-        NoWatch watch;
-        steps(program, watch);
-        return;
-    }
-    observer_->runStarts(program, world_);
-    ClauseWatch watch(*this, *observer_);
+}
+
+void ProgramRunner::run(const TokenProgram& program) {
+    start(program);
+    NoWatch watch;
+    steps(program, watch);
+}
+
+void ProgramRunner::run(const TokenProgram& program, RunObserver& observer) {
+    start(program);
+    observer.runStarts(program, world_);
+    ClauseWatch watch(*this, observer);
     steps(program, watch);
 }
 

@@ -32,9 +32,8 @@ public:
     // lastResult TRUE. Token 47 throws ProgramEnd(GAME_OVER); a failure throws
     // RuntimeFailure; otherwise it returns when the program ends.
     void run(const TokenProgram& program);
-
-    // The watcher of every later run, or nullptr for none (the interpreter).
-    void observe(RunObserver* observer) noexcept { observer_ = observer; }
+    // The same run, reported to observer as it goes.
+    void run(const TokenProgram& program, RunObserver& observer);
 
     // Set by every action that takes effect; the turn cycle clears and tests it.
     bool doneFlag = false;
@@ -48,6 +47,7 @@ private:
     template <typename Watch>
     void steps(const TokenProgram& program, Watch& watch);
     class ClauseWatch;
+    void start(const TokenProgram& program) noexcept;
     using Handler = Step (ProgramRunner::*)();
     static const std::array<Handler, TOKEN_NUMBERS>& dispatchTable();
     // Taken once: every run of every program dispatches through it.
@@ -57,7 +57,6 @@ private:
     Console& console_;
     const ParsedCommand& command_;
     std::filesystem::path directory_;
-    RunObserver* observer_ = nullptr;
     RandomGenerator random_;  // lives for the whole run of the interpreter
     Bytes messageText_;       // the message being printed, fetched anew into one buffer
 

@@ -1,8 +1,8 @@
 #pragma once
 // A watcher of token programs as they run: it sees each run begin and each
-// clause close, with the World as the clause left it. qdb's trace is one. The
-// runner calls it only when one is set, through a step loop of its own, so a
-// run without a watcher does exactly the work it did before.
+// clause close, with the World as the clause left it. qdb's trace is one. A
+// watched run has an entry of its own (ProgramRunner::run with an observer),
+// so a run without a watcher does exactly the work it did before.
 
 #include <cstddef>
 
