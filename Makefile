@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build play test test-fast asan release-check fuzz bench clean
+.PHONY: all deps build play test test-fast asan release-check fuzz bench clean web play-web test-web bench-web
 
 all: build
 
@@ -57,5 +57,39 @@ fuzz:
 	@QUORVAN_FUZZ_DEPS=1 scripts/check-deps
 	@fuzz/run-fuzzers $(FUZZ_SECONDS)
 
+# The browser edition: static files in $(WEB_BUILD)/web (the demo adventure is
+# built by the native qdb). emscripten's optimiser finds Debian's acorn
+# through NODE_PATH.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+NODE_MODULES = $(shell dpkg -L node-acorn 2>/dev/null | sed -n 's|/acorn/package.json$$||p' | head -1)
+web:
+	@QUORVAN_WEB_DEPS=1 scripts/check-deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAN_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target demo
+	@NODE_PATH=$(NODE_MODULES) emcmake cmake -S web -B $(WEB_BUILD) -DQUORVAN_WERROR=ON \
+		-DQUORVAN_DEMO_DIR=$(abspath $(BUILD))/examples >/dev/null
+	@NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# Serves the browser edition on this machine only.
+play-web: web
+	@echo "quorvan in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@cd $(WEB_BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser tests: headless Chromium plays the page (tests/web/README.md).
+test-web: web
+	@QUORVAN_WEB_DEPS=test scripts/check-deps
+	@cmake --build $(BUILD) -j$(JOBS) --target play-keys
+	@tests/web/run-web-tests $(BUILD) $(WEB_BUILD)
+
+# The browser edition's figures beside their limits (bench/README.md).
+bench-web: web
+	@QUORVAN_WEB_DEPS=test scripts/check-deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAN_BENCH=ON >/dev/null
+	@cmake --build build-bench -j$(JOBS) --target quorvan max-adventure
+	@tests/web/install-packages
+	@QUORVAN_WEB_DIR=$(abspath $(WEB_BUILD))/web QUORVAN_NATIVE=$(abspath build-bench)/src/quorvan \
+	  QUORVAN_MAX_DIR=$(abspath build-bench)/bench/max node bench/web-figures.mjs
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_GCC) $(RELEASE_CLANG) $(WEB_BUILD)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "displays/CodePage437.h"
 
@@ -123,7 +124,9 @@ std::optional<Key> characterKey(unsigned long character) {
     if (character == 127) return Key::character(keys::BACKSPACE);
     if (character == 0) return std::nullopt;  // would read as Ctrl+Break
     if (character < 128) return Key::character(static_cast<std::uint8_t>(character));
-    for (int byte = 1; byte < 255; ++byte) {
+    // Only bytes that are characters: a pasted symbol of a control byte (the
+    // heart of Ctrl+C, the note of Enter) must not act as that key.
+    for (int byte = 32; byte < 255; ++byte) {
         if (codePage437Symbol(static_cast<std::uint8_t>(byte)) == character) {
             return Key::character(static_cast<std::uint8_t>(byte));
         }
@@ -156,6 +159,79 @@ Key altKey(unsigned long character) {
     case 8: case 127: return Key::extended(14);
     case 9: return Key::extended(165);
     default: return Key::extended(1);
+    }
+}
+
+namespace {
+
+struct Event {
+    Read kind = Read::NOTHING;
+    unsigned long value = 0;
+    bool isCharacter(unsigned long c) const { return kind == Read::CHARACTER && value == c; }
+};
+
+// The reader with one event of lookahead, for what a sequence read too far.
+class Events {
+public:
+    explicit Events(KeyReader& reader) : reader_(reader) {}
+    Event next() {
+        if (pending_) return *std::exchange(pending_, std::nullopt);
+        Event event;
+        event.kind = reader_.next(event.value);
+        return event;
+    }
+    void putBack(Event event) { pending_ = event; }
+
+private:
+    KeyReader& reader_;
+    std::optional<Event> pending_;
+};
+
+// A key sequence the terminal description does not know (Shift+Up, say)
+// arrives as Esc and its characters; it is dropped whole rather than typed.
+// What cannot be part of it (a function key, a control character, the end
+// of what has come) is kept. False when only the introducer came, which is
+// then Alt with that key.
+bool skipUnknownSequence(Events& events) {
+    Event c = events.next();
+    if (c.kind != Read::CHARACTER) {
+        events.putBack(c);
+        return false;
+    }
+    while (c.kind == Read::CHARACTER && c.value >= 0x20 && c.value <= 0x3F) c = events.next();  // parameters
+    const bool finalByte = c.kind == Read::CHARACTER && c.value >= 0x40 && c.value <= 0x7E;
+    if (!finalByte) events.putBack(c);
+    return true;
+}
+
+// Esc has been read: a sequence, an Alt combination, or Esc itself. A
+// second Esc starts afresh (a terminal that sends Alt as Esc sends Alt+Up as
+// Esc and the sequence of Up).
+void afterEsc(Events& events, std::deque<Key>& keys) {
+    const Event next = events.next();
+    if ((next.isCharacter('[') || next.isCharacter('O')) && skipUnknownSequence(events)) return;
+    if (next.kind == Read::CHARACTER && next.value != keys::ESC) {
+        keys.push_back(altKey(next.value));
+        return;
+    }
+    keys.push_back(Key::character(keys::ESC));
+    events.putBack(next);
+}
+
+}  // namespace
+
+void collectKeys(KeyReader& reader, std::deque<Key>& keys) {
+    Events events(reader);
+    for (;;) {
+        const Event event = events.next();
+        if (event.kind == Read::NOTHING) return;
+        if (event.kind == Read::FUNCTION_KEY) {
+            if (const auto key = functionKey(static_cast<int>(event.value))) keys.push_back(*key);
+        } else if (event.value == keys::ESC) {
+            afterEsc(events, keys);
+        } else if (const auto key = characterKey(event.value)) {
+            keys.push_back(*key);
+        }
     }
 }
 

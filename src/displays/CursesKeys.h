@@ -2,6 +2,7 @@
 // Translation of the keys ncurses reports into PC keys: character codes,
 // and scan codes for the keys that give none.
 
+#include <deque>
 #include <optional>
 
 #include "console/Key.h"
@@ -23,5 +24,21 @@ std::optional<Key> characterKey(unsigned long character);
 
 // Alt and the key of character c.
 Key altKey(unsigned long character);
+
+// What one read of ncurses gave: a typed character (Unicode), a function-key
+// code, or nothing, when nothing more has come.
+enum class Read { CHARACTER, FUNCTION_KEY, NOTHING };
+
+class KeyReader {
+public:
+    virtual ~KeyReader() = default;
+    // The next character or function-key code in value.
+    virtual Read next(unsigned long& value) = 0;
+};
+
+// Moves every key the reader has into keys, up to its first NOTHING. Esc
+// with a character right behind it is an Alt combination; a sequence the
+// terminal description does not know is dropped whole.
+void collectKeys(KeyReader& reader, std::deque<Key>& keys);
 
 }  // namespace quorvan::cursesKeys

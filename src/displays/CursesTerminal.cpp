@@ -222,53 +222,23 @@ void CursesTerminal::takeResize() {
     draw();
 }
 
-// Moves every key ncurses has into the queue. Esc with a character right
-// behind it is an Alt combination.
-void CursesTerminal::collectKeys() {
+// Moves every key ncurses has into the queue.
+void CursesTerminal::collectKeys() { cursesKeys::collectKeys(*this, keys_); }
+
+// One read of ncurses for the key decoder; a resize is handled here.
+cursesKeys::Read CursesTerminal::next(unsigned long& value) {
     for (;;) {
         wint_t character = 0;
         const int kind = wget_wch(stdscr, &character);
-        if (kind == ERR) return;
-        if (kind == KEY_CODE_YES) {
-            if (character == KEY_RESIZE) {
-                shownValid_ = false;
-                draw();
-            } else if (const auto key = cursesKeys::functionKey(static_cast<int>(character))) {
-                keys_.push_back(*key);
-            }
+        if (kind == ERR) return cursesKeys::Read::NOTHING;
+        if (kind == KEY_CODE_YES && character == KEY_RESIZE) {
+            shownValid_ = false;
+            draw();
             continue;
         }
-        if (character == keys::ESC) {
-            wint_t next = 0;
-            const int nextKind = wget_wch(stdscr, &next);
-            if (nextKind == OK && (next == '[' || next == 'O') && skipUnknownSequence(next)) continue;
-            if (nextKind == OK && next != keys::ESC) {
-                keys_.push_back(cursesKeys::altKey(next));
-                continue;
-            }
-            keys_.push_back(Key::character(keys::ESC));
-            if (nextKind == OK) keys_.push_back(Key::character(keys::ESC));
-            if (nextKind == KEY_CODE_YES) {
-                if (const auto key = cursesKeys::functionKey(static_cast<int>(next))) keys_.push_back(*key);
-            }
-            continue;
-        }
-        if (const auto key = cursesKeys::characterKey(character)) keys_.push_back(*key);
+        value = character;
+        return kind == KEY_CODE_YES ? cursesKeys::Read::FUNCTION_KEY : cursesKeys::Read::CHARACTER;
     }
-}
-
-// A key sequence the terminal description does not know (Shift+Up, say)
-// arrives as Esc and its characters; it is dropped whole rather than typed.
-// False when only the introducer came, which is then Alt with that key.
-bool CursesTerminal::skipUnknownSequence(wint_t introducer) {
-    wint_t c = 0;
-    if (wget_wch(stdscr, &c) != OK) return false;
-    if (introducer == 'O') return true;  // Esc O and one character
-    while (c >= 0x20 && c <= 0x3F) {      // parameters and intermediates
-        if (wget_wch(stdscr, &c) != OK) return true;
-    }
-    if (c < 0x40 || c > 0x7E) unget_wch(static_cast<wchar_t>(c));  // not a final byte: keep it
-    return true;
 }
 
 // Blocks until input, a signal or a resize comes; false when the input has

@@ -5,19 +5,19 @@
 // that changed sent.
 
 #include <array>
-#include <cwchar>
 #include <deque>
 #include <memory>
 #include <string>
 #include <termios.h>
 
 #include "console/Terminal.h"
+#include "displays/CursesKeys.h"
 
 struct screen;  // the ncurses session
 
 namespace quorvan {
 
-class CursesTerminal : public Terminal {
+class CursesTerminal : public Terminal, private cursesKeys::KeyReader {
 public:
     // Takes over the terminal on standard input and output; nullptr when
     // curses cannot drive it (an unknown terminal type).
@@ -54,7 +54,7 @@ private:
     short pairFor(std::uint8_t foreground, std::uint8_t background);
     void takeResize();
     void collectKeys();
-    bool skipUnknownSequence(std::wint_t introducer);
+    cursesKeys::Read next(unsigned long& value) override;
     bool waitForInput();
     void restore(const Screen& screen);
     Size currentSize() const;

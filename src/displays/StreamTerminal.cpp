@@ -24,9 +24,49 @@ Key keyOfByte(std::uint8_t byte) {
     return Key::character(byte);
 }
 
+// The input descriptor, watched together with the signals that end the run.
+class DescriptorInput : public StreamInput {
+public:
+    explicit DescriptorInput(int input) : input_(input) {}
+
+    std::size_t read(std::span<char> buffer, bool wait) override {
+        return wait ? readWaiting(buffer) : readWhatHasCome(buffer);
+    }
+
+private:
+    std::size_t readWaiting(std::span<char> buffer) const {
+        for (;;) {
+            if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
+            pollfd waits[2] = {{input_, POLLIN, 0}, {signalWatch::wakeDescriptor(), POLLIN, 0}};
+            const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
+            if (poll(waits, count, -1) < 0) {
+                if (errno == EINTR) continue;
+                throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+            }
+            if (count == 2 && waits[1].revents != 0) signalWatch::drainWake();
+            if (waits[0].revents == 0) continue;
+            const ssize_t n = ::read(input_, buffer.data(), buffer.size());
+            if (n > 0) return static_cast<std::size_t>(n);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+        }
+    }
+
+    std::size_t readWhatHasCome(std::span<char> buffer) const {
+        pollfd wait{input_, POLLIN, 0};
+        if (poll(&wait, 1, 0) <= 0 || (wait.revents & POLLIN) == 0) return 0;
+        const ssize_t n = ::read(input_, buffer.data(), buffer.size());
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+    int input_;
+};
+
 }  // namespace
 
-StreamTerminal::StreamTerminal(int input, int output) : input_(input), output_(output) {
+StreamTerminal::StreamTerminal(int input, int output, std::unique_ptr<StreamInput> bytes)
+    : output_(output), bytes_(std::move(bytes)) {
+    if (!bytes_) bytes_ = std::make_unique<DescriptorInput>(input);
     outputBuffer_.reserve(OUTPUT_CHUNK);
     termios modes{};
     if (isatty(input) != 0 && tcgetattr(input, &modes) == 0) live_ = std::make_unique<LiveKeyboard>(input, output, modes);
@@ -48,25 +88,10 @@ void StreamTerminal::append(std::string_view bytes) {
 // One read of as much input as is there, after the output has gone out.
 void StreamTerminal::fill() {
     flush();
-    for (;;) {
-        if (signalWatch::terminationRequested()) throw ProgramEnd(ProgramEnd::Reason::SIGNAL);
-        pollfd waits[2] = {{input_, POLLIN, 0}, {signalWatch::wakeDescriptor(), POLLIN, 0}};
-        const nfds_t count = waits[1].fd >= 0 ? 2 : 1;
-        if (poll(waits, count, -1) < 0) {
-            if (errno == EINTR) continue;
-            throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
-        }
-        if (count == 2 && waits[1].revents != 0) signalWatch::drainWake();
-        if (waits[0].revents == 0) continue;
-        const ssize_t n = read(input_, inputBuffer_.data(), inputBuffer_.size());
-        if (n > 0) {
-            inputNext_ = 0;
-            inputEnd_ = static_cast<std::size_t>(n);
-            return;
-        }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
-    }
+    const std::size_t n = bytes_->read(inputBuffer_, true);
+    if (n == 0) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+    inputNext_ = 0;
+    inputEnd_ = n;
 }
 
 std::optional<Key> StreamTerminal::readKey(bool) {
@@ -88,17 +113,24 @@ std::optional<Key> StreamTerminal::readKey(bool) {
 
 // A cursor or function key sends Esc and more at once, which no one types
 // that fast: the keys of the stream have no use for it, so it is dropped
-// whole (a lone Esc stays Esc). True when one was dropped.
+// whole (a lone Esc stays Esc). A sequence cut across reads goes on into
+// what has come since; a byte that cannot be part of it (Enter, say) is a
+// key of its own. True when one was dropped.
 bool StreamTerminal::skipKeySequence() {
     if (inputNext_ == inputEnd_ && !fillWithoutWaiting()) return false;
     const char introducer = inputBuffer_[inputNext_];
     if (introducer != '[' && introducer != 'O') return false;
     ++inputNext_;
-    while (inputNext_ < inputEnd_) {
-        const auto c = static_cast<std::uint8_t>(inputBuffer_[inputNext_++]);
-        if (introducer == 'O' || c < 0x20 || c > 0x3F) break;  // past the parameters: the final byte
+    for (;;) {
+        if (inputNext_ == inputEnd_ && !fillWithoutWaiting()) return true;
+        const auto c = static_cast<std::uint8_t>(inputBuffer_[inputNext_]);
+        if (c >= 0x20 && c <= 0x3F) {  // parameters and intermediates
+            ++inputNext_;
+            continue;
+        }
+        if (c >= 0x40 && c <= 0x7E) ++inputNext_;  // the final byte
+        return true;
     }
-    return true;
 }
 
 std::optional<Key> StreamTerminal::readSingleKey(bool wait) {
@@ -109,24 +141,26 @@ std::optional<Key> StreamTerminal::readSingleKey(bool wait) {
 
 // A player answers a single-key prompt as a line (the space bar, then
 // Enter): what else of that line has come is dropped, and the Enter that
-// ends it when it is the next key.
+// ends it when it is the next key. Ctrl+D in it still ends the input.
 void StreamTerminal::dropRestOfLine() {
-    if (inputNext_ == inputEnd_) fillWithoutWaiting();
-    while (inputNext_ < inputEnd_) {
+    for (;;) {
+        if (inputNext_ == inputEnd_ && !fillWithoutWaiting()) break;
+        if (static_cast<std::uint8_t>(inputBuffer_[inputNext_]) == live_->endOfInputByte()) return;
         const char c = inputBuffer_[inputNext_++];
-        if (c == '\n' || c == '\r') return;
+        if (c == '\n' || c == '\r') {
+            afterCarriageReturn_ = c == '\r';
+            return;
+        }
     }
     dropEnter_ = true;
 }
 
 // Reads what has come without waiting for more; false when nothing has.
 bool StreamTerminal::fillWithoutWaiting() {
-    pollfd wait{input_, POLLIN, 0};
-    if (poll(&wait, 1, 0) <= 0 || (wait.revents & POLLIN) == 0) return false;
-    const ssize_t n = read(input_, inputBuffer_.data(), inputBuffer_.size());
-    if (n <= 0) return false;
+    const std::size_t n = bytes_->read(inputBuffer_, false);
+    if (n == 0) return false;
     inputNext_ = 0;
-    inputEnd_ = static_cast<std::size_t>(n);
+    inputEnd_ = n;
     return true;
 }
 

@@ -8,7 +8,9 @@
 // (LiveKeyboard).
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "console/Terminal.h"
@@ -17,11 +19,23 @@
 
 namespace quorvan {
 
+// Where the keys' bytes come from: the input descriptor, or bytes a test or
+// fuzz target hands over in reads of its choosing.
+class StreamInput {
+public:
+    virtual ~StreamInput() = default;
+    // Reads what has come into buffer, at most its size. With wait, blocks
+    // until something comes and ends the run (ProgramEnd) at the end of the
+    // input; without, returns 0 when nothing has come.
+    virtual std::size_t read(std::span<char> buffer, bool wait) = 0;
+};
+
 class StreamTerminal : public Terminal, public TranscriptReader {
 public:
     // Reads keys from input and writes the transcript to output; the
-    // descriptors stay open and belong to the caller.
-    StreamTerminal(int input, int output);
+    // descriptors stay open and belong to the caller. With bytes given, the
+    // keys come from them and input only says whether a player types them.
+    StreamTerminal(int input, int output, std::unique_ptr<StreamInput> bytes = nullptr);
     ~StreamTerminal() override;
     StreamTerminal(const StreamTerminal&) = delete;
     StreamTerminal& operator=(const StreamTerminal&) = delete;
@@ -52,8 +66,8 @@ private:
     void append(std::string_view bytes);
     void flush();
 
-    int input_;
     int output_;
+    std::unique_ptr<StreamInput> bytes_;
     std::unique_ptr<LiveKeyboard> live_;  // the input is a terminal
     bool dropEnter_ = false;              // the rest of a line began at a single-key wait
     std::array<char, 8192> inputBuffer_{};

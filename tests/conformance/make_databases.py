@@ -373,7 +373,7 @@ def gamma():
 
 
 def delta(object_end=2, room_end=3, auto_end=2, exit_east=2, carried_stub=False,
-          room_pointer="48", cut=0):
+          room_pointer="48", cut=0, autos=None):
     intro = b'"DELTA\xff",'
     verbs = {1: "TAKE"}
     nouns = {2: "COIN"}
@@ -385,7 +385,7 @@ def delta(object_end=2, room_end=3, auto_end=2, exit_east=2, carried_stub=False,
         objects = [object_record(1, 1, 5, 1, "a coin")]
     rooms = [room_record([0, 0, exit_east, 0, 0, 0], "West End"),
              room_record([0, 0, 0, 1, 0, 0], "East End")]
-    autos = [bytes([22, 0])]
+    autos = autos or [bytes([22, 0])]
     ref = TextFile()
     ref.header(nouns_per_verb=2, object_end=object_end, room_end=room_end,
                messages=0, auto_end=auto_end, action_entries=4)
@@ -415,6 +415,9 @@ def damaged():
     dat, ref = delta()
     out["CUTRAW"] = (dat[:3000], ref)      # ends inside the noun table
     out["STUB"] = delta(carried_stub=True)
+    # An auto action of 32,767 tokens (light on) and its end byte: the
+    # runner's 16-bit position cannot reach the end byte, so every turn fails.
+    out["LONGRUN"] = delta(autos=[bytes([48] * 32767 + [0])])
     return out
 
 

@@ -66,7 +66,9 @@ check() {
         fail "qdb check $name: exit status $status, not $want" "$WORK/$name.check"
         return
     fi
-    if [ "$want" -eq 0 ] && [ -s "$WORK/$name.check" ]; then
+    # A clean database gets its summary line alone.
+    if [ "$want" -eq 0 ] && ! grep -Eq "^$name: .*: no faults$" "$WORK/$name.check" ||
+       [ "$want" -eq 0 ] && [ "$(wc -l < "$WORK/$name.check")" -ne 1 ]; then
         fail "qdb check $name: a clean database gets faults" "$WORK/$name.check"
         return
     fi
@@ -103,7 +105,8 @@ fi
 
 LOADABLE="ALPHA BETA GAMMA DELTA"
 DAMAGED="OBJMIS ROOMMIS AUTOMIS BYTE26 OVERFLOW SHORT CUTRAW STUB"
-for name in $LOADABLE $DAMAGED; do
+UNPLAYABLE="LONGRUN"
+for name in $LOADABLE $DAMAGED $UNPLAYABLE; do
     play "$WORK/db" "$name" "$name plays as written"
 done
 
@@ -127,6 +130,19 @@ check OVERFLOW 1 "32768 .*overflow"
 check SHORT 1 "in the text pointers: the data file ends at offset [0-9]+"
 check CUTRAW 1 "in the noun table: the data file ends at offset 3000"
 check STUB 1 "starting load cannot read its weight"
+check LONGRUN 1 "auto action 1: its run reaches byte 32768, past byte 32767 .*failure 5" ": 1 fault$"
+
+# What check reports, build refuses: the dump of LONGRUN marks itself
+# as-found, and without that mark the source does not build.
+mkdir -p "$WORK/unplayable"
+if (cd "$WORK/db" && "$QDB" dump LONGRUN -o "$WORK/unplayable/LONGRUN.qdb") > "$WORK/LONGRUN.dump" 2>&1 &&
+   sed '/^as-found$/d' "$WORK/unplayable/LONGRUN.qdb" > "$WORK/unplayable/strict.qdb" &&
+   ! (cd "$WORK/unplayable" && "$QDB" build strict.qdb) > "$WORK/LONGRUN.build" 2>&1 &&
+   grep -q "past byte 32767" "$WORK/LONGRUN.build"; then
+    pass "qdb build refuses an auto action past the runner's last position"
+else
+    fail "qdb build refuses an auto action past the runner's last position" "$WORK/LONGRUN.build"
+fi
 
 for name in $LOADABLE; do
     round_trip "$name"

@@ -32,6 +32,9 @@ struct FitCase {
     int endColumn;
 };
 
+// Shown by its name rather than as a dump of the case's bytes.
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
 class FitRule : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitRule, PlacesTheItem) {

@@ -47,6 +47,9 @@ struct EditCase {
     int beeps = 0;
 };
 
+// Shown by its name rather than as a dump of the case's bytes.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class LineEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(LineEditing, GivesTheLine) {

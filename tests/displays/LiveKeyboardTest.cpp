@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DescriptorText.h"
 #include "console/Console.h"
@@ -21,14 +23,35 @@
 namespace quorvan {
 namespace {
 
+// Keys typed ahead, handed over in the reads given: each read gets the next
+// part, whether or not it waits; after the last, the input has ended.
+class ScriptedReads : public StreamInput {
+public:
+    explicit ScriptedReads(std::vector<std::string> parts) : parts_(std::move(parts)) {}
+    std::size_t read(std::span<char> buffer, bool wait) override {
+        if (next_ == parts_.size()) {
+            if (wait) throw ProgramEnd(ProgramEnd::Reason::END_OF_INPUT);
+            return 0;
+        }
+        const std::string& part = parts_[next_++];
+        std::memcpy(buffer.data(), part.data(), part.size());
+        return part.size();
+    }
+
+private:
+    std::vector<std::string> parts_;
+    std::size_t next_ = 0;
+};
+
 class LiveBench {
 public:
-    LiveBench() : output_(std::tmpfile(), &std::fclose) {
+    // With reads given, the keys come from them rather than from the terminal.
+    explicit LiveBench(std::unique_ptr<StreamInput> reads = nullptr) : output_(std::tmpfile(), &std::fclose) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
         terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
         if (terminal_ < 0) throw std::runtime_error("no pty");
-        stream = std::make_unique<StreamTerminal>(terminal_, fileno(output_.get()));
+        stream = std::make_unique<StreamTerminal>(terminal_, fileno(output_.get()), std::move(reads));
         console = std::make_unique<Console>(*stream);
         console->transcript().subscribe(*stream);
     }
@@ -117,6 +140,44 @@ TEST(LiveKeyboard, KeySequencesAreDroppedAndCtrlDEndsTheInput) {
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.reason(), ProgramEnd::Reason::END_OF_INPUT);
     }
+}
+
+// The characters of the keys read until the input ends (single-key waits at
+// the calls given), "$" for the end.
+std::string keysUntilTheEnd(std::vector<std::string> reads, std::vector<bool> singleKeyAt = {}) {
+    LiveBench bench(std::make_unique<ScriptedReads>(std::move(reads)));
+    std::string keys;
+    try {
+        for (std::size_t call = 0; keys.size() < 100; ++call) {
+            const bool single = call < singleKeyAt.size() && singleKeyAt[call];
+            const auto key = single ? bench.stream->readSingleKey(true) : bench.stream->readKey(true);
+            keys += static_cast<char>(key->code);
+        }
+    } catch (const ProgramEnd&) {
+        keys += '$';
+    }
+    return keys;
+}
+
+TEST(LiveKeyboard, ASequenceCutAcrossReadsIsDroppedWhole) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"a\x1b[1;", "5Db"}, "ab$"},
+        {{"a\x1b[", "Db"}, "ab$"},
+        {{"a\x1b", "[A", "b"}, "ab$"},
+        {{"a\x1b[1", ";", "5", "Cb"}, "ab$"},
+        {{"a\x1bO2Pb"}, "ab$"},         // a sequence with parameters after O
+        {{"a\x1b[1;"}, "a$"},            // cut off by the end of the input
+        {{"a\x1b[\rb"}, "a\rb$"},        // Enter is no part of a sequence
+        {{"a\x1b[1\x04b"}, "a$"},         // nor is Ctrl+D, which still ends the input
+        {{"a\x1bxb"}, "a\x1bxb$"},        // Alt+x: Esc and x
+    };
+    for (const auto& [reads, keys] : cases) EXPECT_EQ(keysUntilTheEnd(reads), keys) << reads[0];
+}
+
+TEST(LiveKeyboard, ASingleKeyWaitDropsTheRestOfItsLineWhateverTheReads) {
+    EXPECT_EQ(keysUntilTheEnd({" x", "yz", "\rn"}, {true}), " n$");
+    EXPECT_EQ(keysUntilTheEnd({" x\r\nn"}, {true}), " n$") << "CR LF ends the line as one Enter";
+    EXPECT_EQ(keysUntilTheEnd({" x\x04yz\r"}, {true}), " $") << "Ctrl+D in the line still ends the input";
 }
 
 }  // namespace

@@ -188,10 +188,14 @@ TEST(Check, ExitStatusAndOutput) {
     ASSERT_FALSE(saveFiles(dir / "BAD", image));
     std::ostringstream out, err;
     EXPECT_EQ(runCommand({"check", (dir / "GOOD").string()}, out, err), EXIT_OK);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(runCommand({"check", (dir / "BAD").string()}, out, err), EXIT_FAULTS);
+    const std::string summary = " rooms, 1 object, 1 message, 1 action, 1 auto action, 7 of the 4095 text records a pointer can reach: ";
+    EXPECT_EQ(out.str(), (dir / "GOOD").string() + ": 2" + summary + "no faults\n");
+    out.str("");
+    // The name may carry the data file's extension.
+    EXPECT_EQ(runCommand({"check", (dir / "BAD.DAT").string()}, out, err), EXIT_FAULTS);
     EXPECT_EQ(out.str(), (dir / "BAD").string() + ": room 1 (Hall): the exit north leads to room 9, which does not exist\n" +
-                             (dir / "BAD").string() + ": the start room 5 does not exist\n");
+                             (dir / "BAD").string() + ": the start room 5 does not exist\n" +
+                             (dir / "BAD").string() + ": 2" + summary + "2 faults\n");
     EXPECT_EQ(runCommand({"check", (dir / "MISSING").string()}, out, err), EXIT_UNREADABLE);
     std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 #include "Checker.h"
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -159,32 +160,34 @@ private:
 
     // --- programs ------------------------------------------------------------
 
-    void checkArgument(ArgKind kind, int value, const std::string& where) {
+    template <typename Where>
+    void checkArgument(ArgKind kind, int value, const DecodedToken& t, const Where& at) {
+        const auto where = [&] { return at(t) + ": '" + std::string(t.token->name) + "'"; };
         switch (kind) {
             case ArgKind::OBJECT:
                 if (value < 1 || value > objects_) {
-                    fault(where + " names object " + str(value) + ", which does not exist");
+                    fault(where() + " names object " + str(value) + ", which does not exist");
                 } else {
                     usedObjects_.insert(value);
                 }
                 return;
             case ArgKind::ROOM:
                 if (!isRoom(value)) {
-                    fault(where + " names room " + str(value) + ", which does not exist");
+                    fault(where() + " names room " + str(value) + ", which does not exist");
                 } else {
                     usedRooms_.insert(value);
                 }
                 return;
             case ArgKind::LOCATION:
                 if (!isLocation(value)) {
-                    fault(where + " names location " + str(value) + ", which is no room");
+                    fault(where() + " names location " + str(value) + ", which is no room");
                 } else if (isRoom(value)) {
                     usedRooms_.insert(value);
                 }
                 return;
             case ArgKind::MESSAGE:
                 if (value < 1 || value > messages_) {
-                    fault(where + " prints message " + str(value) + ", which does not exist");
+                    fault(where() + " prints message " + str(value) + ", which does not exist");
                 } else {
                     usedMessages_.insert(value);
                 }
@@ -196,27 +199,34 @@ private:
 
     // nounZero: why the noun's object may be 0 when this program runs, if it may.
     void checkProgram(const Bytes& program, const std::string& where, const std::string& nounZero) {
-        const DecodedProgram decoded = decodeProgram(program);
         bool nounReported = false;
-        for (const DecodedToken& t : decoded.tokens) {
-            const std::string at = where + ", byte " + str(static_cast<long>(t.offset + 1));
-            if (!t.token) {
-                fault(at + ": undefined token " + str(t.byte & 127));
+        const auto at = [&](const DecodedToken& t) { return where + ", byte " + str(static_cast<long>(t.offset + 1)); };
+        TokenCursor cursor(program);
+        while (const auto t = cursor.next()) {
+            if (!t->token) {
+                fault(at(*t) + ": undefined token " + str(t->byte & 127));
                 continue;
             }
-            if (t.cutShort) {
-                fault(at + ": the program ends inside '" + std::string(t.token->name) +
+            if (t->cutShort) {
+                fault(at(*t) + ": the program ends inside '" + std::string(t->token->name) +
                       "', before all its argument bytes (failure 5)");
                 continue;
             }
-            for (std::size_t i = 0; i < t.args.size(); ++i) {
-                checkArgument(t.token->args[i], t.args[i], at + ": '" + std::string(t.token->name) + "'");
+            for (std::size_t i = 0; i < t->argCount; ++i) {
+                checkArgument(t->token->args[i], t->argBytes[i], *t, at);
             }
-            if (!nounZero.empty() && !nounReported && usesNounObject(t.token->number)) {
-                fault(at + ": '" + std::string(t.token->name) + "' looks up the noun's object, which is 0 " + nounZero +
-                      " (failure 5)");
+            if (!nounZero.empty() && !nounReported && usesNounObject(t->token->number)) {
+                fault(at(*t) + ": '" + std::string(t->token->name) + "' looks up the noun's object, which is 0 " +
+                      nounZero + " (failure 5)");
                 nounReported = true;
             }
+        }
+        // The runner's position is a 16-bit number: stepping past its last
+        // value is failure 5, on every run that gets so far.
+        const std::size_t reach = cursor.stop() ? *cursor.stop() + 1 : program.size();
+        if (reach > MAX_PROGRAM_POSITION) {
+            fault(where + ": its run reaches byte " + str(static_cast<long>(reach)) + ", past byte " +
+                  str(MAX_PROGRAM_POSITION) + " where the runner's position ends (failure 5)");
         }
     }
 
@@ -357,6 +367,26 @@ private:
 
 std::vector<std::string> checkDatabase(const ReadReport& report) {
     return Checker(report).run();
+}
+
+std::string checkSummary(const ReadReport& report, std::size_t faults) {
+    const Image& image = report.image;
+    const DatabaseHeader header = image.header();
+    const auto counted = [](std::size_t n, const char* one, const char* many) {
+        return str(static_cast<long>(n)) + " " + (n == 1 ? one : many);
+    };
+    std::size_t actions = 0;
+    if (report.complete) {
+        for (long k = 1; k <= header.actionEntryCount; ++k) {
+            if (holdsProgram(image.actionEntry(static_cast<std::size_t>(k)))) ++actions;
+        }
+    }
+    const std::size_t reachable = static_cast<std::size_t>(spanOf(std::numeric_limits<Int16>::max()).first);
+    return counted(image.rooms.size(), "room", "rooms") + ", " + counted(image.objects.size(), "object", "objects") +
+           ", " + counted(header.messageCount, "message", "messages") + ", " + counted(actions, "action", "actions") +
+           ", " + counted(image.autoActions.size(), "auto action", "auto actions") + ", " +
+           str(static_cast<long>(image.recordCount())) + " of the " + str(static_cast<long>(reachable)) +
+           " text records a pointer can reach: " + (faults == 0 ? "no faults" : counted(faults, "fault", "faults"));
 }
 
 }  // namespace quorvan::qdb

@@ -11,4 +11,9 @@ namespace quorvan::qdb {
 
 std::vector<std::string> checkDatabase(const ReadReport& report);
 
+// One line on what was checked: the rooms, objects, messages, action programs
+// and auto actions, the text records in use of those a pointer can reach,
+// and how many faults were found.
+std::string checkSummary(const ReadReport& report, std::size_t faults);
+
 }  // namespace quorvan::qdb

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -54,11 +55,12 @@ public:
         objects();
         messages();
         endTexts();
-        out_ << programText_;
+        renderPrograms(out_);
     }
 
     void setRawVocabulary(bool raw) { rawVocabulary_ = raw; }
     void setAsFound(bool asFound) { asFound_ = asFound; }
+    void setAutoBodies(bool bodies) { autoBodies_ = bodies; }
     void setTableSize(std::optional<int> perVerb, std::optional<int> entries) {
         perVerbSetting_ = perVerb;
         entriesSetting_ = entries;
@@ -259,9 +261,11 @@ private:
     // --- entries ---------------------------------------------------------------
 
     void countersAndFlags() {
-        // Counters and flags appear in programs only: the programs are written
-        // first, into a buffer, so that the numbers they use are known here.
-        programText_ = renderPrograms();
+        // Counters and flags appear in programs only: the programs are made
+        // once without being kept, so that the numbers they use are known here,
+        // and written at the end.
+        std::ostream discard(nullptr);
+        renderPrograms(discard);
         if (counters_.empty() && flags_.empty()) return;
         out_ << "\n";
         for (const int c : counters_) out_ << "counter counter" << c << " " << c << "\n";
@@ -366,21 +370,22 @@ private:
         return std::string("=").append(str(value));
     }
 
-    // The program's tokens, one clause a line.
-    std::vector<std::string> program(const Bytes& bytes, bool autoAction) {
-        if (autoAction && bytes == Bytes(2, '\0')) return {};
-        const DecodedProgram decoded = decodeProgram(bytes);
-        std::vector<std::string> lines;
+    // The program's tokens, one clause a line, each line handed to emit as it
+    // is made: an auto action may be as long as the data file.
+    template <typename Emit>
+    void program(const Bytes& bytes, bool autoAction, const Emit& emit) {
+        if (autoAction && bytes == Bytes(2, '\0')) return;
         std::string line;
         bool lastWasCondition = false;
         const auto add = [&](const std::string& item, bool condition) {
             const bool action = !condition && item != "end";
-            const std::string separator = line.empty() ? "" : lastWasCondition && action ? ": " : ", ";
-            if (line.size() + separator.size() + item.size() > 96) {
-                lines.push_back(line);  // a line end separates tokens as well
+            const char* separator = line.empty() ? "" : lastWasCondition && action ? ": " : ", ";
+            if (line.size() + std::strlen(separator) + item.size() > 96) {
+                emit(line);  // a line end separates tokens as well
                 line.clear();
+                separator = "";
             }
-            line += (line.empty() ? "" : separator) + item;
+            line.append(separator).append(item);
             lastWasCondition = condition;
         };
         const auto raw = [&](std::size_t from) {
@@ -388,35 +393,42 @@ private:
             if (end > from && bytes.back() == '\0') --end;  // the closing zero the build adds again
             for (std::size_t i = from; i < end; ++i) add("byte " + str(byteAt(bytes, i)), false);
         };
-        for (const DecodedToken& t : decoded.tokens) {
-            if (!t.token) {  // an undefined token takes no argument bytes
-                add("byte " + str(t.byte), false);
+        TokenCursor cursor(bytes);
+        while (const auto t = cursor.next()) {
+            if (!t->token) {  // an undefined token takes no argument bytes
+                add("byte " + str(t->byte), false);
                 continue;
             }
-            if (t.cutShort) {
-                raw(t.offset);
-                if (!line.empty()) lines.push_back(line);
-                return lines;
+            if (t->cutShort) {
+                raw(t->offset);
+                if (!line.empty()) emit(line);
+                return;
             }
-            const bool actionToken = !t.token->condition && t.token->number != END_OF_CLAUSE;
-            std::string item = std::string(t.negated ? (actionToken ? "else " : "not ") : "") +
-                               std::string(t.token->name);
-            for (std::size_t i = 0; i < t.args.size(); ++i) {
-                const std::string a = argument(t.token->args[i], t.args[i]);
+            const bool actionToken = !t->token->condition && t->token->number != END_OF_CLAUSE;
+            std::string item = std::string(t->negated ? (actionToken ? "else " : "not ") : "") +
+                               std::string(t->token->name);
+            for (std::size_t i = 0; i < t->argCount; ++i) {
+                const std::string a = argument(t->token->args[i], t->argBytes[i]);
                 if (!a.empty()) item += " " + a;
             }
-            add(item, t.token->condition);
-            if (t.token->number == END_OF_CLAUSE) {
-                lines.push_back(line);
+            add(item, t->token->condition);
+            if (t->token->number == END_OF_CLAUSE) {
+                emit(line);
                 line.clear();
             }
         }
-        if (decoded.stop && *decoded.stop + 1 < bytes.size()) {
-            raw(*decoded.stop);
-        } else if (decoded.stop && byteAt(bytes, *decoded.stop) != 0) {
-            add("byte " + str(byteAt(bytes, *decoded.stop)), false);
+        const auto stop = cursor.stop();
+        if (stop && *stop + 1 < bytes.size()) {
+            raw(*stop);
+        } else if (stop && byteAt(bytes, *stop) != 0) {
+            add("byte " + str(byteAt(bytes, *stop)), false);
         }
-        if (!line.empty()) lines.push_back(line);
+        if (!line.empty()) emit(line);
+    }
+
+    std::vector<std::string> programLines(const Bytes& bytes) {
+        std::vector<std::string> lines;
+        program(bytes, false, [&](const std::string& line) { lines.push_back(line); });
         return lines;
     }
 
@@ -455,13 +467,12 @@ private:
         const long messages = blocks.messageTextBase;
         const long table = blocks.actionTableBase;
         const auto scan = [&](const Bytes& bytes) {
-            const DecodedProgram decoded = decodeProgram(bytes);
-            for (const DecodedToken& t : decoded.tokens) {
-                if (decoded.stop && t.offset >= *decoded.stop) break;
-                if (!t.token) continue;
-                for (std::size_t i = 0; i < t.args.size(); ++i) {
-                    if (t.token->args[i] != ArgKind::MESSAGE) continue;
-                    const long k = messages + t.args[i] - table;
+            TokenCursor cursor(bytes);
+            while (const auto t = cursor.next()) {
+                if (!t->token) continue;
+                for (std::size_t i = 0; i < t->argCount; ++i) {
+                    if (t->token->args[i] != ArgKind::MESSAGE) continue;
+                    const long k = messages + t->argBytes[i] - table;
                     if (k >= 1 && k <= count) found.insert(k);
                 }
             }
@@ -473,11 +484,11 @@ private:
         return found;
     }
 
-    std::string renderPrograms() {
-        std::ostringstream s;
+    void renderPrograms(std::ostream& s) {
         for (std::size_t i = 0; i < image_.autoActions.size(); ++i) {
             s << "\nauto\n";
-            for (const std::string& line : program(image_.autoActions[i], true)) s << "  " << line << "\n";
+            if (!autoBodies_) continue;
+            program(image_.autoActions[i], true, [&s](const std::string& line) { s << "  " << line << "\n"; });
         }
         const int perVerb = header_.nounsPerVerb;
         const std::set<long> texts = entriesReadAsTexts();
@@ -498,7 +509,7 @@ private:
                 for (std::size_t i = 1; i < lines.size(); ++i) s << "  " << lines[i] << "\n";
                 continue;
             }
-            const std::vector<std::string> lines = program(programText(textOf(image_, p)), false);
+            const std::vector<std::string> lines = programLines(programText(textOf(image_, p)));
             if (lines.size() == 1 && lines[0].size() < 60) {
                 s << ": " << lines[0] << "\n";
                 continue;
@@ -506,7 +517,6 @@ private:
             s << "\n";
             for (const std::string& line : lines) s << "  " << line << "\n";
         }
-        return s.str();
     }
 
     const Image& image_;
@@ -520,67 +530,86 @@ private:
     std::vector<WordSlot> verbWords_;
     std::vector<NounGroup> groups_;
     std::set<int> counters_, flags_;
-    std::string programText_;
+    bool autoBodies_ = true;
 };
 
-std::string render(const Image& image, const std::string& title, bool asFound, bool rawVocabulary,
-                   std::optional<int> perVerb, std::optional<int> entries) {
-    std::ostringstream out;
+struct RenderChoices {
+    bool asFound = false;
+    bool rawVocabulary = false;
+    std::optional<int> perVerb, entries;
+};
+
+void render(const Image& image, const std::string& title, const RenderChoices& choices, bool autoBodies,
+            std::ostream& out) {
     Dumper dumper(image, out);
-    dumper.setAsFound(asFound);
-    dumper.setRawVocabulary(rawVocabulary);
-    dumper.setTableSize(perVerb, entries);
+    dumper.setAsFound(choices.asFound);
+    dumper.setRawVocabulary(choices.rawVocabulary);
+    dumper.setTableSize(choices.perVerb, choices.entries);
+    dumper.setAutoBodies(autoBodies);
     dumper.dump(title);
-    return out.str();
 }
 
 bool sameVocabulary(const Image& a, const Image& b) {
     return a.verbTable == b.verbTable && a.verbMap == b.verbMap && a.nounTable == b.nounTable && a.nounMap == b.nounMap;
 }
 
-}  // namespace
-
-std::optional<std::string> dumpSource(const ReadReport& report, const std::string& title, std::string& error) {
-    if (!report.loadable) {
-        error = "the database does not load: " + (report.faults.empty() ? std::string("?") : report.faults.front());
-        return std::nullopt;
-    }
+// Builds what would be written and compares: the vocabulary falls back to raw
+// bytes, and the size of the action table is written, where qdb's own
+// choices would not give the same. The auto actions' bodies have no part in
+// either and are left out, so that the trial stays small whatever their size.
+std::optional<RenderChoices> chooseRendering(const ReadReport& report, const std::string& title, std::string& error) {
     const Image& image = report.image;
     const DatabaseHeader header = image.header();
-    const bool standard = slotWords(image.verbTable) && slotWords(image.nounTable);
-    const bool asFound = !checkDatabase(report).empty();
-    bool raw = !standard;
-    std::optional<int> perVerb, entries;
-    // Build what is written and compare: the vocabulary falls back to raw
-    // bytes, and the size of the action table is written, where qdb's own
-    // choices would not give the same.
+    RenderChoices choices;
+    choices.asFound = !checkDatabase(report).empty();
+    choices.rawVocabulary = !(slotWords(image.verbTable) && slotWords(image.nounTable));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string source = render(image, title, asFound, raw, perVerb, entries);
+        std::ostringstream source;
+        render(image, title, choices, false, source);
         Diagnostics diagnostics("dump");
-        const auto rebuilt = buildSource(source, diagnostics);
-        if (rebuilt && !sameVocabulary(*rebuilt, image) && !raw) {
-            raw = true;
+        const auto rebuilt = buildSource(source.str(), diagnostics);
+        if (rebuilt && !sameVocabulary(*rebuilt, image) && !choices.rawVocabulary) {
+            choices.rawVocabulary = true;
             continue;
         }
         if (!rebuilt) {
-            if (!raw) {
-                raw = true;
+            if (!choices.rawVocabulary) {
+                choices.rawVocabulary = true;
                 continue;
             }
-            if (!perVerb) {
-                perVerb = header.nounsPerVerb;
-                entries = header.actionEntryCount;
+            if (!choices.perVerb) {
+                choices.perVerb = header.nounsPerVerb;
+                choices.entries = header.actionEntryCount;
                 continue;
             }
             error = "the dumped source does not build: " + diagnostics.messages().front();
             return std::nullopt;
         }
         const DatabaseHeader h = rebuilt->header();
-        if (h.nounsPerVerb == header.nounsPerVerb && h.actionEntryCount == header.actionEntryCount) return source;
-        perVerb = header.nounsPerVerb;
-        entries = header.actionEntryCount;
+        if (h.nounsPerVerb == header.nounsPerVerb && h.actionEntryCount == header.actionEntryCount) return choices;
+        choices.perVerb = header.nounsPerVerb;
+        choices.entries = header.actionEntryCount;
     }
-    return render(image, title, asFound, raw, perVerb, entries);
+    return choices;
+}
+
+}  // namespace
+
+bool dumpSource(const ReadReport& report, const std::string& title, std::ostream& out, std::string& error) {
+    if (!report.loadable) {
+        error = "the database does not load: " + (report.faults.empty() ? std::string("?") : report.faults.front());
+        return false;
+    }
+    const auto choices = chooseRendering(report, title, error);
+    if (!choices) return false;
+    render(report.image, title, *choices, true, out);
+    return true;
+}
+
+std::optional<std::string> dumpSource(const ReadReport& report, const std::string& title, std::string& error) {
+    std::ostringstream out;
+    if (!dumpSource(report, title, out, error)) return std::nullopt;
+    return std::move(out).str();
 }
 
 }  // namespace quorvan::qdb

@@ -1,14 +1,11 @@
 #include "ImageIO.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "DataStream.h"
+#include "FileIO.h"
+#include "database/DataFile.h"
 #include "database/ItemSyntax.h"
 #include "database/SectionReader.h"
 
@@ -111,11 +108,11 @@ private:
 
 }  // namespace
 
-ReadReport readImage(const Bytes& dataFile, const Bytes& textFile) {
+ReadReport readImage(Bytes dataFile, Bytes textFile) {
     ReadReport report;
-    report.image.textFile = textFile;
+    report.image.textFile = std::move(textFile);
     report.loadable = true;
-    DataStream in(dataFile);
+    DataStream in(std::move(dataFile));
     ImageSink sink(report);
     try {
         readSections(in, sink);
@@ -137,51 +134,12 @@ std::filesystem::path withExtension(const std::filesystem::path& base, const cha
     return path;
 }
 
-namespace {
-
-std::optional<Bytes> readWhole(const std::filesystem::path& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path.string() + ": cannot open: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) {
-        error = path.string() + ": cannot read";
-        return std::nullopt;
-    }
-    return bytes.str();
-}
-
-std::optional<std::string> writeWhole(const std::filesystem::path& path, const Bytes& bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".qdb-new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return temporary.string() + ": cannot create: " + std::strerror(errno);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::filesystem::remove(temporary);
-            return temporary.string() + ": cannot write";
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        std::filesystem::remove(temporary);
-        return path.string() + ": cannot replace: " + code.message();
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<DatabaseFiles> loadFiles(const std::filesystem::path& base, std::string& error) {
-    auto data = readWhole(withExtension(base, ".DAT"), error);
+    // The interpreter refuses a data file over this size; no pointer reaches
+    // a record past the last one below, so the rest of a text file is never read.
+    auto data = readFileBounded(withExtension(base, ".DAT"), DataFile::SIZE_LIMIT, false, error);
     if (!data) return std::nullopt;
-    auto text = readWhole(withExtension(base, ".REF"), error);
+    auto text = readFileBounded(withExtension(base, ".REF"), LAST_REACHABLE_RECORD * RECORD_SIZE, true, error);
     if (!text) return std::nullopt;
     return DatabaseFiles{std::move(*data), std::move(*text)};
 }
@@ -211,8 +169,8 @@ Bytes dataFileBytes(const Image& image) {
 }
 
 std::optional<std::string> saveFiles(const std::filesystem::path& base, const Image& image) {
-    if (auto error = writeWhole(withExtension(base, ".DAT"), dataFileBytes(image))) return error;
-    return writeWhole(withExtension(base, ".REF"), image.textFile);
+    const Bytes data = dataFileBytes(image);
+    return replaceFiles({bytesOutput(withExtension(base, ".DAT"), data), bytesOutput(withExtension(base, ".REF"), image.textFile)});
 }
 
 }  // namespace quorvan::qdb

@@ -18,7 +18,11 @@ struct ReadReport {
     bool loadable = false;            // complete, and the end marks agree with the header
 };
 
-ReadReport readImage(const Bytes& dataFile, const Bytes& textFile);
+ReadReport readImage(Bytes dataFile, Bytes textFile);
+
+// The last record a text pointer can name: 32767 names eight from 4095 on.
+inline constexpr std::size_t LAST_REACHABLE_RECORD =
+    static_cast<std::size_t>(spanOf(32767).first + spanOf(32767).extra);
 
 // NAME.DAT and NAME.REF as bytes, or the reason they cannot be read.
 struct DatabaseFiles {
@@ -28,8 +32,8 @@ struct DatabaseFiles {
 std::optional<DatabaseFiles> loadFiles(const std::filesystem::path& base, std::string& error);
 
 Bytes dataFileBytes(const Image& image);  // the intro items must be encodable
-// Writes BASE.DAT and BASE.REF whole (each through a temporary file renamed
-// into place), or returns the reason it could not.
+// Writes BASE.DAT and BASE.REF all or nothing (FileIO's replaceFiles), or
+// returns the reason it could not.
 std::optional<std::string> saveFiles(const std::filesystem::path& base, const Image& image);
 
 std::filesystem::path withExtension(const std::filesystem::path& base, const char* extension);

@@ -2,32 +2,27 @@
 
 namespace quorvan::qdb {
 
-DecodedProgram decodeProgram(const Bytes& program) {
-    DecodedProgram decoded;
-    std::size_t pos = 0;
-    while (pos < program.size()) {
-        DecodedToken t;
-        t.offset = pos;
-        t.byte = byteAt(program, pos++);
-        const int number = t.byte & TOKEN_BITS;
-        if (number == 0) {
-            decoded.stop = t.offset;
+std::optional<DecodedToken> TokenCursor::next() noexcept {
+    if (stop_ || position_ >= program_.size()) return std::nullopt;
+    DecodedToken t;
+    t.offset = position_;
+    t.byte = byteAt(program_, position_++);
+    const int number = t.byte & TOKEN_BITS;
+    if (number == 0) {
+        stop_ = t.offset;
+        return std::nullopt;
+    }
+    t.negated = (t.byte & NEGATION_MARK) != 0;
+    t.token = tokenByNumber(number);
+    if (!t.token) return t;
+    for (int i = 0; i < t.token->argCount; ++i) {
+        if (position_ >= program_.size()) {
+            t.cutShort = true;
             break;
         }
-        t.negated = (t.byte & NEGATION_MARK) != 0;
-        t.token = tokenByNumber(number);
-        if (t.token) {
-            for (int i = 0; i < t.token->argCount; ++i) {
-                if (pos >= program.size()) {
-                    t.cutShort = true;
-                    break;
-                }
-                t.args.push_back(byteAt(program, pos++));
-            }
-        }
-        decoded.tokens.push_back(t);
+        t.argBytes[t.argCount++] = byteAt(program_, position_++);
     }
-    return decoded;
+    return t;
 }
 
 bool usesNounObject(int token) noexcept {

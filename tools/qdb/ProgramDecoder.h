@@ -1,35 +1,54 @@
 #pragma once
 // Reading a token program back into its tokens the way the runner steps
 // through it: the token byte, then its argument bytes. Shared by check and
-// dump.
+// dump. Tokens are handed out one at a time and hold no storage of their
+// own, so that a program of any length is decoded in constant memory.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "tokens/TokenTable.h"
 #include "support/Bytes.h"
+#include "support/Int16.h"
 
 namespace quorvan::qdb {
+
+// The runner counts its place in a program in 16 bits: a run cannot go on
+// past this byte.
+inline constexpr int MAX_PROGRAM_POSITION = std::numeric_limits<Int16>::max();
 
 struct DecodedToken {
     std::size_t offset = 0;  // 0-based position of the token byte
     std::uint8_t byte = 0;
     const TokenInfo* token = nullptr;  // nullptr for an undefined token
     bool negated = false;
-    std::vector<std::uint8_t> args;
+    std::array<std::uint8_t, 2> argBytes{};
+    std::size_t argCount = 0;
     bool cutShort = false;  // the program ends before all its argument bytes
+
+    std::span<const std::uint8_t> args() const noexcept { return {argBytes.data(), argCount}; }
 };
 
-struct DecodedProgram {
-    std::vector<DecodedToken> tokens;
-    // Where a token 0 (byte 0 or 128) stops the run, if one does; the bytes
-    // after it are never run.
-    std::optional<std::size_t> stop;
-};
+// for (TokenCursor cursor(program); const auto token = cursor.next();) ...
+class TokenCursor {
+public:
+    explicit TokenCursor(const Bytes& program) noexcept : program_(program) {}
 
-DecodedProgram decodeProgram(const Bytes& program);
+    // The next token, or nothing at the end of the program or at a token 0.
+    std::optional<DecodedToken> next() noexcept;
+    // Where a token 0 (byte 0 or 128) stopped the run, once next() met one;
+    // the bytes after it are never run.
+    std::optional<std::size_t> stop() const noexcept { return stop_; }
+
+private:
+    const Bytes& program_;
+    std::size_t position_ = 0;
+    std::optional<std::size_t> stop_;
+};
 
 // Tokens that look up the object of the command's noun (object 0 when the
 // command named none).

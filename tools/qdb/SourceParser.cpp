@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "Lexer.h"
 #include "database/FileFormat.h"
@@ -72,6 +73,11 @@ public:
     void skipSeparators() {
         while (peekPunct(',') || peekPunct(':') || peekPunct(';')) ++pos_;
     }
+    // Passes over the rest of a step that has been reported: up to the next
+    // separator or the end of the line, so that one mistake gives one message.
+    void skipStep(int line) {
+        while (!atEnd() && lexemes_[pos_].line == line && !peekPunct(',') && !peekPunct(':') && !peekPunct(';')) ++pos_;
+    }
 
 private:
     std::vector<Lexeme> lexemes_;
@@ -113,6 +119,13 @@ public:
     }
 
 private:
+    // The words that begin an indented line of a room, object or message.
+    static bool isProperty(const std::string& word) {
+        static const std::set<std::string> properties = {"at",    "home", "weight", "points", "text", "north",
+                                                         "south", "east", "west",   "up",     "down"};
+        return properties.count(word) != 0;
+    }
+
     void parseDeclaration(const Declaration& decl) {
         Cursor header(decl.header.lexemes, decl.header.number);
         const Lexeme& keyword = header.next();
@@ -149,6 +162,10 @@ private:
             {"noun-map", &Parser::rawBlock},
         };
         const auto found = handlers.find(word);
+        if (found == handlers.end() && isProperty(word)) {
+            d_.error(line, "'" + keyword.text + "' is a property of the room, object or message above: indent its line");
+            return;
+        }
         if (found == handlers.end()) {
             d_.error(line, "unknown declaration '" + keyword.text +
                                "' (known: intro, verb, noun, room, object, message, counter, flag, start, action, "
@@ -293,7 +310,7 @@ private:
             const Lexeme* l = c.peek();
             if (!l || l->type != LexemeType::WORD) {
                 d_.error(step.line, l ? "a token name expected, found " + describe(*l) : "a token name expected after not");
-                if (l) c.next();
+                c.skipStep(step.line);
                 continue;
             }
             const std::string word = lowerCase(c.next().text);
@@ -308,7 +325,13 @@ private:
             }
             step.token = tokenByName(word);
             if (!step.token) {
-                d_.error(step.line, "unknown token '" + word + "'");
+                // Token names join their words with hyphens: "light on" is light-on.
+                const Lexeme* after = c.peek();
+                const std::string joined =
+                    after && after->type == LexemeType::WORD ? word + "-" + lowerCase(after->text) : std::string();
+                const bool hint = !joined.empty() && tokenByName(joined) != nullptr;
+                d_.error(step.line, "unknown token '" + word + "'" + (hint ? " (did you mean '" + joined + "'?)" : ""));
+                c.skipStep(step.line);
                 continue;
             }
             for (int i = 0; i < step.token->argCount; ++i) {

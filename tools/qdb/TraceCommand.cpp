@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "Commands.h"
+#include "DatabaseNames.h"
+#include "FileIO.h"
 #include "ImageIO.h"
 #include "TraceNames.h"
 #include "TraceOutput.h"
@@ -41,23 +42,21 @@ private:
     std::size_t next_ = 0;
 };
 
-std::optional<std::string> readText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The names of the source, or nothing after reporting why there are none.
-std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFiles& files, std::ostream& err) {
+// The names of the source, or nothing after reporting why there are none
+// (status: the exit status to give then).
+std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFiles& files, std::ostream& err,
+                                  int& status) {
     if (!request.source) return TraceNames();
-    const std::optional<std::string> text = readText(*request.source);
+    const std::filesystem::path source = sourceFileOf(*request.source);
+    std::string error;
+    const std::optional<Bytes> text = readFileBounded(source, MAX_SOURCE_SIZE, false, error);
+    status = EXIT_UNREADABLE;
     if (!text) {
-        err << request.source->string() << ": cannot open\n";
+        err << error << '\n';
         return std::nullopt;
     }
-    Diagnostics diagnostics(request.source->string());
+    status = EXIT_FAULTS;
+    Diagnostics diagnostics(source.string());
     Image built;
     std::optional<TraceNames> names = TraceNames::fromSource(*text, diagnostics, &built);
     if (!names) {
@@ -65,7 +64,7 @@ std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFil
         return std::nullopt;
     }
     if (dataFileBytes(built) != files.data || built.textFile != files.text) {
-        err << request.source->string() << ": does not build into " << request.base.string()
+        err << source.string() << ": does not build into " << request.base.string()
             << ".DAT and .REF as they stand (build it again); the names in the trace may be wrong\n";
     }
     return names;
@@ -76,7 +75,7 @@ std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFil
 std::optional<TraceRequest> parseTraceArguments(const std::vector<std::string>& args) {
     if (args.size() < 2) return std::nullopt;
     TraceRequest request;
-    request.base = args[1];
+    request.base = databaseBaseOf(args[1]);
     for (std::size_t i = 2; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) return std::nullopt;
         if (args[i] == "--source" && !request.source) request.source = args[i + 1];
@@ -100,8 +99,9 @@ int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostr
         err << error << '\n';
         return EXIT_UNREADABLE;
     }
-    const std::optional<TraceNames> names = namesOf(request, *files, err);
-    if (!names) return request.source && readText(*request.source) ? EXIT_FAULTS : EXIT_UNREADABLE;
+    int status = EXIT_OK;
+    const std::optional<TraceNames> names = namesOf(request, *files, err, status);
+    if (!names) return status;
     std::ofstream traceFile;
     if (request.output) {
         traceFile.open(*request.output, std::ios::binary | std::ios::trunc);

@@ -84,9 +84,10 @@ std::optional<TraceNames> TraceNames::fromSource(const std::string& source, Diag
     const std::optional<Image> image = buildImage(adventure, diagnostics);
     if (!image) return std::nullopt;
     for (std::size_t p = 0; p < probes.size(); ++p) {
-        const DecodedProgram program = decodeProgram(image->autoActions[p]);
-        for (std::size_t i = 0; i < program.tokens.size() && i < probes[p].names.size(); ++i) {
-            (*probes[p].into)[program.tokens[i].args.at(0)] = probes[p].names[i];
+        std::size_t i = 0;
+        for (TokenCursor cursor(image->autoActions[p]); const auto token = cursor.next();) {
+            if (i < probes[p].names.size() && token->argCount > 0) (*probes[p].into)[token->argBytes[0]] = probes[p].names[i];
+            ++i;
         }
     }
     return names;

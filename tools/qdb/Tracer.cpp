@@ -29,7 +29,7 @@ void Tracer::actionProgramRuns(const ParsedCommand& command) { pending_ = "actio
 void Tracer::runStarts(const Bytes& program, const World& world) {
     output_.line(PROGRAM_INDENT, pending_.empty() ? "program" : pending_);
     pending_.clear();
-    program_ = decodeProgram(program);
+    program_ = program;
     state_ = WorldState::of(world);
 }
 
@@ -40,11 +40,11 @@ void Tracer::clauseEnds(const ClauseEnd& clause, const World& world) noexcept {
     const std::string text = clauseText(clause.first, clause.end);
     std::string how = clause.held ? "held" : "failed";
     if (clause.cutOff) {
-        const DecodedToken* last = nullptr;
-        for (const DecodedToken& token : program_.tokens) {
-            if (token.offset < clause.end) last = &token;
+        std::optional<DecodedToken> last;
+        for (TokenCursor cursor(program_); const auto token = cursor.next();) {
+            if (token->offset < clause.end) last = token;
         }
-        how = last != nullptr && isGameOver(*last) ? "game over" : "stopped";
+        how = last && isGameOver(*last) ? "game over" : "stopped";
     }
     output_.line(CLAUSE_INDENT, how + ": " + text);
     writeChanges(now, true);
@@ -60,17 +60,17 @@ void Tracer::writeChanges(const WorldState& now, bool withMoves) {
 // conditions, as a source writes a clause.
 std::string Tracer::clauseText(std::size_t first, std::size_t end) const {
     std::string text;
-    const DecodedToken* previous = nullptr;
-    for (const DecodedToken& token : program_.tokens) {
-        if (token.offset < first || token.offset >= end) continue;
-        if (previous != nullptr) {
+    std::optional<DecodedToken> previous;
+    for (TokenCursor cursor(program_); const auto token = cursor.next();) {
+        if (token->offset < first || token->offset >= end) continue;
+        if (previous) {
             const bool afterConditions = previous->token != nullptr && previous->token->condition &&
-                                         (token.token == nullptr || !token.token->condition) &&
-                                         !(token.token != nullptr && token.token->number == END_OF_CLAUSE);
+                                         (token->token == nullptr || !token->token->condition) &&
+                                         !(token->token != nullptr && token->token->number == END_OF_CLAUSE);
             text += afterConditions ? ": " : ", ";
         }
-        text += tokenText(token);
-        previous = &token;
+        text += tokenText(*token);
+        previous = token;
     }
     return text;
 }
@@ -80,7 +80,9 @@ std::string Tracer::tokenText(const DecodedToken& token) const {
     std::string text;
     if (token.negated && token.token->number != END_OF_CLAUSE) text = token.token->condition ? "not " : "else ";
     text += token.token->name;
-    for (std::size_t i = 0; i < token.args.size(); ++i) text += " " + names_.argument(token.token->args[i], token.args[i]);
+    for (std::size_t i = 0; i < token.argCount; ++i) {
+        text += " " + names_.argument(token.token->args[i], token.argBytes[i]);
+    }
     if (token.cutShort) text += " (cut short)";
     return text;
 }

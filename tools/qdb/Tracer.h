@@ -39,7 +39,7 @@ private:
     const TraceNames& names_;
     TraceOutput& output_;
     std::string pending_;  // the name of the program about to run
-    DecodedProgram program_;
+    Bytes program_;  // the program running, kept for its clauses
     std::optional<WorldState> state_;  // the World as the last trace line left it
 };
 

@@ -1,0 +1,103 @@
+// Saves live in the browser's storage: they survive a reload, a refused
+// write leaves the earlier save as it was, and they move out and back in.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chooseFiles, launch, openPage, playInPage, rows, scriptOfLines, serve, waitIdle } from './support.mjs';
+
+let server;
+before(async () => {
+  server = await serve();
+});
+after(async () => {
+  await server?.close();
+});
+
+const START = ['DEMO', ' '];
+const screenText = (shown) => shown.slice(0, 25).map((row) => row.trimEnd()).join('\n');
+const statusLine = async (page) => (await rows(page))[24].trim();
+
+async function play(page, lines) {
+  const shown = await playInPage(page, scriptOfLines(lines));
+  return screenText(shown[shown.length - 1]);
+}
+
+test('a save survives reloading the page, and the game goes on where it was saved', async () => {
+  const chromium = await launch();
+  try {
+    let page = await openPage(chromium.browser, server.url);
+    await play(page, [...START, 'n', 'w', 'take hook', 'save', 'GAME']);
+    const saved = await statusLine(page);
+    assert.match(saved, /^Location:Boat Shed .* Moves: {3}4 /);
+    await play(page, ['e', 'n']);
+    await page.reload();
+    await waitIdle(page);
+    const text = await play(page, [...START, 'restore', 'GAME', 'i']);
+    assert.match(text, />restore\nLoad fileGAME\nBoat Shed\n/);
+    assert.match(text, /You are carrying:\n( {2}.*\n)* {2}a boathook\n/);
+    assert.match(await statusLine(page), /^Location:Boat Shed .* Moves: {3}5 /);
+  } finally {
+    await chromium.close();
+  }
+});
+
+test('a save whose storage write is refused fails through the error trap and leaves the earlier save', async () => {
+  const chromium = await launch();
+  try {
+    let page = await openPage(chromium.browser, server.url);
+    await play(page, [...START, 'n', 'save', 'GAME', 'w']);
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = function refused() {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    const failed = await play(page, ['save', 'GAME']);
+    assert.match(failed, /<\*\*\* ERROR 75 has occured in line \d+ \*\*\*>\n\nPress ENTER to attempt recovery/);
+    assert.match(await page.$eval('#status', (element) => element.textContent), /refused/);
+    await page.reload();
+    await waitIdle(page);
+    await play(page, [...START, 'restore', 'GAME']);
+    assert.match(await statusLine(page), /^Location:Keeper's Yard /);
+  } finally {
+    await chromium.close();
+  }
+});
+
+test('Download saves and Upload save carry saves to a browser with empty storage', async () => {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvan-downloads-'));
+  const first = await launch();
+  try {
+    const page = await openPage(first.browser, server.url);
+    const session = await first.browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await play(page, [...START, 'n', 'e', 'save', 'TOWER', 'w', 'save', 'GAME.X']);
+    await page.click('#download-saves');
+    const archive = path.join(downloads, 'quorvan-saves.zip');
+    for (let i = 0; i < 100 && !fs.existsSync(archive); ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(fs.existsSync(archive), 'the saves were downloaded');
+  } finally {
+    await first.close();
+  }
+  const second = await launch();
+  try {
+    const page = await openPage(second.browser, server.url);
+    await chooseFiles(page, 'save-files', [path.join(downloads, 'quorvan-saves.zip')]);
+    await page.waitForFunction(() => /Uploaded/.test(document.getElementById('status').textContent));
+    assert.equal(await page.$eval('#status', (e) => e.textContent),
+      'Uploaded TOWER.SAV, GAME.X: type the name at the "Load file" prompt.');
+    await play(page, [...START, 'restore', 'TOWER']);
+    assert.match(await statusLine(page), /^Location:Foot of the Tower /);
+    await play(page, ['restore', 'GAME.X']);
+    assert.match(await statusLine(page), /^Location:Keeper's Yard /);
+    // An upload persists like a save.
+    await page.reload();
+    await waitIdle(page);
+    await play(page, [...START, 'restore', 'TOWER']);
+    assert.match(await statusLine(page), /^Location:Foot of the Tower /);
+  } finally {
+    await second.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,187 @@
+// Shared by the browser tests: serves the built page from 127.0.0.1, starts
+// headless Chromium (Debian's chromium, found on PATH or through
+// QUORVAN_CHROMIUM) with puppeteer-core, plays key scripts in the page and,
+// through play-keys, against the terminal edition's memory terminal.
+//
+// Settings (run-web-tests sets them): QUORVAN_WEB_DIR (the built page),
+// QUORVAN_PLAY_KEYS (the native helper), QUORVAN_QDB (the native qdb),
+// QUORVAN_DEMO_DIR (the folder of DEMO.DAT and DEMO.REF).
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+export const WEB_DIR = process.env.QUORVAN_WEB_DIR;
+export const PLAY_KEYS = process.env.QUORVAN_PLAY_KEYS;
+export const QDB = process.env.QUORVAN_QDB;
+export const DEMO_DIR = process.env.QUORVAN_DEMO_DIR;
+export const HERE = path.dirname(new URL(import.meta.url).pathname);
+
+function checkSettings() {
+  for (const name of ['QUORVAN_WEB_DIR', 'QUORVAN_PLAY_KEYS', 'QUORVAN_QDB', 'QUORVAN_DEMO_DIR']) {
+    if (!process.env[name]) throw new Error(`${name} is not set: run the browser tests through make test-web`);
+  }
+}
+
+export const DESKTOP = { width: 1280, height: 900 };
+export const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// A static file server for the built page on a free port of 127.0.0.1.
+export async function serve(root) {
+  if (root === undefined) {
+    checkSettings();
+    root = WEB_DIR;
+  }
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+function chromiumPath() {
+  if (process.env.QUORVAN_CHROMIUM) return process.env.QUORVAN_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('chromium not found: install Debian\'s chromium or set QUORVAN_CHROMIUM');
+}
+
+// A browser with a new, empty profile, which closes and removes it.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvan-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
+    defaultViewport: null, pipe: true });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// One server and one browser for the tests of a file: registers the hooks
+// that start and stop them; their fields are set once the tests run.
+export function sharedBrowser() {
+  const shared = { server: null, chromium: null };
+  before(async () => {
+    shared.server = await serve();
+    shared.chromium = await launch();
+  });
+  after(async () => {
+    await shared.chromium?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+export async function openPage(browser, url, viewport = DESKTOP) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(url);
+  await waitIdle(page);
+  return page;
+}
+
+// The interpreter waits for a key with none queued (or the run has ended).
+export async function waitIdle(page) {
+  await page.waitForFunction(() => window.quorvan && window.quorvan.idle(), { timeout: 30000, polling: 20 });
+}
+
+export async function rows(page) {
+  return page.$$eval('#screen .row', (elements) => elements.map((element) => element.textContent));
+}
+
+// The rows, then the cursor and the bells so far, in play-keys' form.
+export async function screenOf(page) {
+  const cursor = await page.$eval('#cursor', (element) => `cursor ${element.dataset.row} ${element.dataset.column}` +
+    ` ${element.hidden ? 'hidden' : 'shown'} bells ${document.getElementById('terminal').dataset.bells || 0}`);
+  return [...await rows(page), cursor];
+}
+
+export async function pressKey(page, name) {
+  const parts = name.split('+');
+  const key = parts.pop();
+  for (const modifier of parts) await page.keyboard.down(modifier);
+  await page.keyboard.press(key.startsWith('Key') ? key.slice(3).toLowerCase() : key);
+  for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+}
+
+// Plays a script of "type", "press" and "check" steps; at each check, the
+// rows, the cursor and the bells (screenOf).
+export async function playInPage(page, script) {
+  const screens = [];
+  for (const line of script.split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    if (line === 'check') {
+      await waitIdle(page);
+      screens.push(await screenOf(page));
+    } else if (line.startsWith('type ')) {
+      await page.keyboard.type(line.slice(5));
+    } else if (line.startsWith('press ')) {
+      await pressKey(page, line.slice(6));
+    } else {
+      throw new Error(`unknown step: ${line}`);
+    }
+  }
+  return screens;
+}
+
+// The same script against the terminal edition's memory terminal.
+export function playNatively(script, folder, columns = 80) {
+  const file = path.join(os.tmpdir(), `quorvan-script-${process.pid}-${Date.now()}.txt`);
+  fs.writeFileSync(file, script);
+  try {
+    const out = execFileSync(PLAY_KEYS, [file, folder, String(columns)], { encoding: 'utf8' });
+    const screens = [];
+    const lines = out.split('\n');
+    for (let i = 0; i < lines.length; ++i) {
+      if (lines[i].startsWith('check ')) screens.push([...lines.slice(i + 1, i + 26), lines[i + 26]]);
+    }
+    return screens;
+  } finally {
+    fs.rmSync(file, { force: true });
+  }
+}
+
+// A script from lines typed at the keyboard, each ended by Enter, with a check after each.
+export function scriptOfLines(lines) {
+  return lines.map((line) => `type ${line}\npress Enter\ncheck\n`).join('');
+}
+
+// A folder with the adventure built from a qdb source, for both editions.
+export function buildAdventure(source, name) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvan-adventure-'));
+  execFileSync(QDB, ['build', source, '-o', path.join(folder, name)]);
+  return folder;
+}
+
+export async function chooseFiles(page, inputId, files) {
+  const input = await page.$(`#${inputId}`);
+  await input.uploadFile(...files);
+}
