@@ -31,9 +31,11 @@ fresh() {
     mkdir -p "$dir"
     printf 'room hall "Hall"\n  text "A hall."\n' > "$dir/tower.qdb"
     printf 'room hall "Hall"\n  north yard\n  text "A hall."\nroom yard "Yard"\n  south hall\n  text "A yard."\n' > "$dir/tower2.qdb"
-    (cd "$dir" && "$QDB" build tower.qdb) >&2 || fail "$1: the first build" >&2
-    cp "$dir/TOWER.DAT" "$WORK/first.DAT"
     echo "$dir"
+    # Runs in a command substitution, where a failure cannot be counted: the
+    # caller counts it from the status.
+    (cd "$dir" && "$QDB" build tower.qdb) >&2 || return 1
+    cp "$dir/TOWER.DAT" "$WORK/first.DAT"
 }
 
 # same DIR: the pair in DIR is still the first build's and nothing else is there.
@@ -46,7 +48,7 @@ unchanged() {
 
 # --- A text file that cannot be replaced ------------------------------------
 
-dir=$(fresh immutable)
+dir=$(fresh immutable) || fail "immutable: the first build"
 if chattr +i "$dir/TOWER.REF" 2>/dev/null; then
     (cd "$dir" && "$QDB" build tower2.qdb -o TOWER) > "$dir/out" 2>&1
     status=$?
@@ -61,7 +63,7 @@ else
     skip "build with an immutable text file: chattr +i is not possible here"
 fi
 
-dir=$(fresh folder)
+dir=$(fresh folder) || fail "folder: the first build"
 rm "$dir/TOWER.REF" && mkdir "$dir/TOWER.REF"
 (cd "$dir" && "$QDB" build tower2.qdb -o TOWER) > "$dir/out" 2>&1
 status=$?
@@ -75,7 +77,7 @@ fi
 
 # --- A file-size limit --------------------------------------------------------
 
-dir=$(fresh limit)
+dir=$(fresh limit) || fail "limit: the first build"
 # Blocks of 512 bytes: room for the small files, not for a long introduction.
 { printf 'intro\n'; for i in $(seq 1 2000); do printf '  "A long introduction line, number %d of many."\n' "$i"; done
   cat "$dir/tower2.qdb"; } > "$dir/big.qdb"
@@ -90,7 +92,7 @@ fi
 
 # --- A full file system under qdb dump -o ----------------------------------------
 
-dir=$(fresh full)
+dir=$(fresh full) || fail "full: the first build"
 if [ "$(id -u)" -eq 0 ] && mkdir "$dir/small" && mount -t tmpfs -o size=64k tmpfs "$dir/small" 2>/dev/null; then
     MOUNT=$dir/small
     { printf 'intro\n'; for i in $(seq 1 3000); do printf '  "Line %d of an introduction far too long for the disk."\n' "$i"; done
@@ -112,7 +114,7 @@ fi
 
 # --- A build killed part-way ---------------------------------------------------------
 
-dir=$(fresh killed)
+dir=$(fresh killed) || fail "killed: the first build"
 # A FIFO as the source: the build waits in its read, is killed there, and
 # leaves what a build killed while writing would leave as well.
 printf 'half a data file' > "$dir/TOWER.DAT.qdb-new"
@@ -135,7 +137,7 @@ fi
 
 # --- Inputs that never end ----------------------------------------------------------
 
-dir=$(fresh endless)
+dir=$(fresh endless) || fail "endless: the first build"
 ln -s /dev/zero "$dir/ZERO.DAT"
 cp "$dir/TOWER.REF" "$dir/ZERO.REF"
 mkfifo "$dir/FIFO.DAT"

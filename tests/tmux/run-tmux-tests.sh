@@ -266,7 +266,7 @@ test_terminate_signal() {  # test_terminate_signal SIGNAL
 test_no_alternate_screen() {
     local s=plain shell game
     if ! infocmp vt220 >/dev/null 2>&1 || infocmp -1 vt220 | grep -q smcup; then
-        pass "$s: skipped, no terminal type without an alternate screen"
+        skip "$s: no terminal type without an alternate screen"
         return
     fi
     start $s 80 vt220
