@@ -65,6 +65,7 @@ void App::run() {
         ParsedCommand command;
         ProgramRunner runner(world, console, command, directory_);
         TurnCycle cycle(world, console, command, runner);
+        cycle.observe(observer_);
         for (;;) trap.guard([&] { cycle.play(); });
     } catch (const ProgramEnd& end) {
         endReason_ = end.reason();

@@ -7,6 +7,7 @@
 
 #include "console/Terminal.h"
 #include "console/Transcript.h"
+#include "play/PlayObserver.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
@@ -19,6 +20,8 @@ public:
     // that shows the running text as lines).
     App(Terminal& terminal, std::filesystem::path directory, TranscriptReader* transcriptReader = nullptr);
     void run();
+    // A watcher of play for the runs to come (qdb's trace); none by default.
+    void observe(PlayObserver* observer) noexcept { observer_ = observer; }
 
     // How the last run ended (for tests and the program entry); empty before
     // a run has ended.
@@ -28,6 +31,7 @@ private:
     Terminal& terminal_;
     std::filesystem::path directory_;
     TranscriptReader* transcriptReader_;
+    PlayObserver* observer_ = nullptr;
     std::optional<ProgramEnd::Reason> endReason_;
 };
 

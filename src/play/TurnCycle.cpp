@@ -18,6 +18,7 @@ TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, Pro
 
 void TurnCycle::play() {
     for (;;) {
+        if (observer_ != nullptr) observer_->descriptionStarts(world_);
         describeRoom();
         runAutoActions();
         while (commandStep() == CommandOutcome::NO_TURN) {
@@ -71,14 +72,27 @@ void TurnCycle::listObjects() {
 }
 
 // doneFlag is left alone: auto actions print no "not possible" message.
+// The loop without a watcher stays as bare as it was: it runs every turn.
 void TurnCycle::runAutoActions() {
-    for (const int k : world_.realAutoActions()) runner_.run(world_.autoAction(k));
+    if (observer_ == nullptr) {
+        for (const int k : world_.realAutoActions()) runner_.run(world_.autoAction(k));
+        return;
+    }
+    for (const int k : world_.realAutoActions()) {
+        observer_->autoActionRuns(k);
+        runner_.run(world_.autoAction(k), *observer_);
+    }
 }
 
 CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
     world_.countMove();
     runner_.doneFlag = false;
-    runner_.run(program);
+    if (observer_ == nullptr) {
+        runner_.run(program);
+    } else {
+        observer_->actionProgramRuns(command_);
+        runner_.run(program, *observer_);
+    }
     if (!runner_.doneFlag) console_.printText("That isn't possible under the circumstances.", true);
     return CommandOutcome::TURN;
 }

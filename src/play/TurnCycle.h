@@ -10,6 +10,7 @@
 #include "play/CommandDispatcher.h"
 #include "play/CommandOutcome.h"
 #include "play/CommandParser.h"
+#include "play/PlayObserver.h"
 #include "play/StatusLine.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
@@ -23,6 +24,9 @@ public:
     // Starts with the description step and never returns; the program leaves it
     // only through ProgramEnd or a RuntimeFailure (the trap then calls play again).
     [[noreturn]] void play();
+
+    // The watcher of play and of every program run from here on; nullptr for none.
+    void observe(PlayObserver* observer) noexcept { observer_ = observer; }
 
     void describeRoom();
     void runAutoActions();
@@ -43,6 +47,7 @@ private:
     BuiltInCommands builtIns_;
     CommandDispatcher dispatcher_;
     StatusLine statusLine_;
+    PlayObserver* observer_ = nullptr;
     Bytes text_;  // the text being shown, fetched anew each time into one buffer
 
     void listObjects();

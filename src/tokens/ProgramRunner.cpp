@@ -1,6 +1,8 @@
 #include "tokens/ProgramRunner.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <utility>
 
 #include "support/RuntimeFailure.h"
@@ -14,28 +16,103 @@ ProgramRunner::ProgramRunner(World& world, Console& console, const ParsedCommand
     messageText_.reserve(MAX_TEXT_LENGTH);
 }
 
-void ProgramRunner::run(const TokenProgram& program) {
+namespace {
+
+// The watch of a run nobody observes: every call is empty and inlined away.
+struct NoWatch {
+    void token(int, bool, Int16, bool) noexcept {}
+    void runEnds(std::size_t, bool) noexcept {}
+};
+
+bool isAction(int token) noexcept {
+    const TokenInfo* info = tokenByNumber(token);
+    return info != nullptr && !info->condition && token != END_OF_CLAUSE;
+}
+
+}  // namespace
+
+// Follows the clauses of an observed run and reports each as it closes. A run
+// that unwinds (game over, a failure) reports the clause it stopped in from
+// the destructor, without catching what unwinds it.
+class ProgramRunner::ClauseWatch {
+public:
+    ClauseWatch(const ProgramRunner& runner, RunObserver& observer)
+        : runner_(runner), observer_(observer), unwinding_(std::uncaught_exceptions()) {}
+    ClauseWatch(const ClauseWatch&) = delete;
+    ClauseWatch& operator=(const ClauseWatch&) = delete;
+    ~ClauseWatch() {
+        if (!ended_ && std::uncaught_exceptions() > unwinding_) {
+            report(static_cast<std::size_t>(std::max<Int16>(runner_.position, 0)), runner_.clauseTruth, true);
+        }
+    }
+
+    // Before the handler of a token runs; position is the token's byte.
+    void token(int token, bool skip, Int16 position, bool clauseTruth) noexcept {
+        if (isAction(token) && !skip) acted_ = true;
+        if (token != END_OF_CLAUSE) return;
+        report(static_cast<std::size_t>(position), clauseTruth, false);
+        first_ = static_cast<std::size_t>(position);
+        acted_ = false;
+    }
+    // end: one past the last byte the run read.
+    void runEnds(std::size_t end, bool clauseTruth) noexcept {
+        ended_ = true;
+        if (end > first_) report(end, clauseTruth, false);
+    }
+
+private:
+    void report(std::size_t end, bool held, bool cutOff) noexcept {
+        observer_.clauseEnds(ClauseEnd{first_, end, held, acted_, cutOff}, runner_.world_);
+    }
+
+    const ProgramRunner& runner_;
+    RunObserver& observer_;
+    int unwinding_;
+    std::size_t first_ = 0;
+    bool acted_ = false;
+    bool ended_ = false;
+};
+
+void ProgramRunner::start(const TokenProgram& program) noexcept {
     program_ = &program;
     position = 0;
     clauseTruth = true;
     lastResult = true;
     skip = false;
+}
+
+void ProgramRunner::run(const TokenProgram& program) {
+    start(program);
+    NoWatch watch;
+    steps(program, watch);
+}
+
+void ProgramRunner::run(const TokenProgram& program, RunObserver& observer) {
+    start(program);
+    observer.runStarts(program, world_);
+    ClauseWatch watch(*this, observer);
+    steps(program, watch);
+}
+
+template <typename Watch>
+void ProgramRunner::steps(const TokenProgram& program, Watch& watch) {
     for (;;) {
         const bool wholeProgramRead = static_cast<std::size_t>(position) >= program.size();
         position = add16(position, 1);
-        if (wholeProgramRead) return;
+        if (wholeProgramRead) return watch.runEnds(program.size(), clauseTruth);
         // Past byte 32767 the 16-bit position wraps: the rest of a program that
         // long cannot be reached, the same fault as an argument past the end.
         if (position < 1) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::POSITION_WRAPPED);
         const std::uint8_t byte = byteAt(program, static_cast<std::size_t>(position - 1));
         const std::uint8_t token = byte & TOKEN_BITS;
-        if (token == 0) return;
+        if (token == 0) return watch.runEnds(static_cast<std::size_t>(position - 1), clauseTruth);
         const bool marked = (byte & NEGATION_MARK) != 0;
         skip = marked == clauseTruth;
+        watch.token(token, skip, position, clauseTruth);
         switch ((this->*dispatch_[token])()) {
             case Step::NEXT: break;
             case Step::FOLD: resultFold(); break;
-            case Step::END: return;
+            case Step::END: return watch.runEnds(static_cast<std::size_t>(position), clauseTruth);
         }
     }
 }

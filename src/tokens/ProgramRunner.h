@@ -15,6 +15,7 @@
 #include "support/Int16.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/RandomGenerator.h"
+#include "tokens/RunObserver.h"
 #include "tokens/TokenTable.h"
 
 namespace quorvan {
@@ -31,6 +32,8 @@ public:
     // lastResult TRUE. Token 47 throws ProgramEnd(GAME_OVER); a failure throws
     // RuntimeFailure; otherwise it returns when the program ends.
     void run(const TokenProgram& program);
+    // The same run, reported to observer as it goes.
+    void run(const TokenProgram& program, RunObserver& observer);
 
     // Set by every action that takes effect; the turn cycle clears and tests it.
     bool doneFlag = false;
@@ -39,6 +42,12 @@ private:
     // How a handler ends: plain continuation, the result fold, or the end of
     // the run (token 56 with a true clause).
     enum class Step { NEXT, FOLD, END };
+    // The step loop, once with a watch that does nothing (compiled away) and
+    // once with the one that reports to the observer.
+    template <typename Watch>
+    void steps(const TokenProgram& program, Watch& watch);
+    class ClauseWatch;
+    void start(const TokenProgram& program) noexcept;
     using Handler = Step (ProgramRunner::*)();
     static const std::array<Handler, TOKEN_NUMBERS>& dispatchTable();
     // Taken once: every run of every program dispatches through it.

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "Builder.h"
@@ -9,6 +11,7 @@
 #include "FileIO.h"
 #include "ImageIO.h"
 #include "SourceParser.h"
+#include "TraceCommand.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -17,6 +20,8 @@ constexpr const char* USAGE =
     "usage: qdb build SOURCE [-o NAME]   write NAME.DAT and NAME.REF from a source\n"
     "       qdb check NAME               report the faults of NAME.DAT and NAME.REF\n"
     "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n"
+    "       qdb trace NAME [--source SOURCE] [-o FILE] < KEYS\n"
+    "                                    play NAME with a walkthrough's keys, tracing its programs\n"
     "       qdb --help | --version\n";
 
 constexpr const char* HELP_TAIL =
@@ -114,6 +119,12 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return EXIT_OK;
 }
 
+// The keys come on standard input.
+int trace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto request = parseTraceArguments(args);
+    return request ? runTrace(*request, STDIN_FILENO, out, err) : usage(err);
+}
+
 int help(const std::vector<std::string>&, std::ostream& out, std::ostream&) {
     out << USAGE << HELP_TAIL;
     return EXIT_OK;
@@ -134,6 +145,7 @@ constexpr Command COMMANDS[] = {
     {"build", build},
     {"check", check},
     {"dump", dump},
+    {"trace", trace},
     {"--help", help},
     {"-h", help},
     {"--version", version},
