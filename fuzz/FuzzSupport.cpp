@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
+#include "app/App.h"
 #include "console/Console.h"
 #include "database/DataFile.h"
 #include "database/Loader.h"
@@ -149,15 +151,42 @@ void CheckingTerminal::finish(const Screen& screen) {
     MemoryTerminal::finish(screen);
 }
 
+void checkCursor(const Console& console) {
+    const Screen& screen = console.screen();
+    if (screen.row < 1 || screen.row > Screen::ROWS) violation("cursor row off the screen", screen.row);
+    if (screen.column < 1 || screen.column > screen.width + 1) violation("cursor column off the screen", screen.column);
+    if (console.cursorRow() < 1 || console.cursorRow() > Screen::ROWS) violation("cursorRow", console.cursorRow());
+    if (console.cursorColumn() < 1 || console.cursorColumn() > screen.width) violation("cursorColumn", console.cursorColumn());
+}
+
+LoadingConsole::LoadingConsole() : console(terminal) {
+    terminal.type(" ");
+    console.setWidth(80);
+    console.clearScreen();
+}
+
+Key keyAt(std::string_view bytes, std::size_t& i) {
+    const std::uint8_t byte = byteAt(bytes, i);
+    if (byte == 0 && i + 1 < bytes.size()) return Key::extended(byteAt(bytes, ++i));
+    return Key::character(byte);
+}
+
 void typeKeys(MemoryTerminal& terminal, std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t byte = byteAt(bytes, i);
-        if (byte == 0 && i + 1 < bytes.size()) {
-            terminal.press(Key::extended(byteAt(bytes, ++i)));
-        } else if (byte != 0 && byte != '/') {
-            terminal.press(Key::character(byte));
-        }
+        if (byte == '/' || (byte == 0 && i + 1 == bytes.size())) continue;
+        terminal.press(keyAt(bytes, i));
     }
+}
+
+void playToTheEnd(Terminal& terminal) {
+    App app(terminal, scratchDirectory());
+    try {
+        app.run();
+    } catch (const std::exception& unexpected) {
+        violation(unexpected.what());
+    }
+    if (!app.endReason()) violation("the run ended without a ProgramEnd");
 }
 
 testing::DatabaseFixture standardFixture() {
@@ -200,14 +229,10 @@ testing::DatabaseFixture standardFixture() {
 
 LoadedWorld::LoadedWorld(const testing::DatabaseFixture& fixture, const std::string& name) {
     fixture.writeTo(scratchDirectory(), name);
-    MemoryTerminal terminal;
-    terminal.type(" ");
-    Console console(terminal);
-    console.setWidth(80);
-    console.clearScreen();
+    LoadingConsole screen;
     world_.textFile = TextFile::open(scratchDirectory() / (name + ".REF"));
     DataFile dataFile = DataFile::open(scratchDirectory() / (name + ".DAT"));
-    Loader(world_, console, dataFile, 80).load();
+    Loader(world_, screen.console, dataFile, 80).load();
     objects_.assign(world_.objectEntries().begin(), world_.objectEntries().end());
     autoActions_.assign(world_.autoActionEntries().begin(), world_.autoActionEntries().end());
     currentRoom_ = world_.currentRoom;

@@ -1,8 +1,9 @@
 #pragma once
 // Shared pieces of the fuzz targets: a scratch directory reused across runs,
 // the set of failure numbers the interpreter may raise, a memory terminal that
-// checks every error report it is shown, the adventure the targets play, and
-// a reader that splits one fuzz input into parts.
+// checks every error report it is shown, the checks and set-ups the targets
+// have in common, the adventure they play, and a reader that splits one fuzz
+// input into parts.
 
 #include <array>
 #include <cstddef>
@@ -47,16 +48,36 @@ public:
     void finish(const Screen& screen) override;
 };
 
+// Breaks a rule unless the cursor is on the screen, both as the screen holds
+// it and as the console's cursor queries answer.
+void checkCursor(const Console& console);
+
+// A terminal and a console of 80 columns as the loader finds them: the screen
+// cleared, and the space bar that ends the introduction typed ahead.
+struct LoadingConsole {
+    LoadingConsole();
+    MemoryTerminal terminal;
+    Console console;
+};
+
 // Loads a database (the data file's bytes, the text file at refPath) into world
 // as the interpreter does, past the space bar; a failure or a count mismatch
 // breaks the rule "<rule> the loader fails on" or "... stops on".
 void loadWithoutFault(World& world, Console& console, const std::filesystem::path& refPath,
                       const Bytes& dat, std::string_view rule);
 
-// Queues bytes as keys: a byte 0 and the byte after it make one extended key
-// (that scan code), every other byte one character key. Save and file names
-// stay inside the scratch directory: a "/" is never typed.
+// The key that starts at bytes[i]: a byte 0 and the byte after it make one
+// extended key (that scan code, and i moves on to it), every other byte one
+// character key.
+Key keyAt(std::string_view bytes, std::size_t& i);
+
+// Queues bytes as keys, read by keyAt; a byte 0 at the end is no key. Save and
+// file names stay inside the scratch directory: a "/" is never typed.
 void typeKeys(MemoryTerminal& terminal, std::string_view bytes);
+
+// Runs the real App on terminal in the scratch directory: no exception may
+// escape it, and it must end by a ProgramEnd.
+void playToTheEnd(Terminal& terminal);
 
 // The adventure the targets play: three rooms (one with an exit to a room the
 // adventure lacks), objects of every weight class and one shortened by blank

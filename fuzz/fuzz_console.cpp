@@ -32,14 +32,6 @@ std::int32_t number16(InputReader& input) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(high | input.byte()));
 }
 
-void checkCursor(const Console& console) {
-    const Screen& screen = console.screen();
-    if (screen.row < 1 || screen.row > Screen::ROWS) violation("cursor row off the screen", screen.row);
-    if (screen.column < 1 || screen.column > screen.width + 1) violation("cursor column off the screen", screen.column);
-    if (console.cursorRow() < 1 || console.cursorRow() > Screen::ROWS) violation("cursorRow", console.cursorRow());
-    if (console.cursorColumn() < 1 || console.cursorColumn() > screen.width) violation("cursorColumn", console.cursorColumn());
-}
-
 void printFormatted(Console& console, InputReader& input) {
     const std::string format(input.part());
     const std::uint8_t kinds = input.byte();

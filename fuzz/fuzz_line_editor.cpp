@@ -21,19 +21,10 @@ using namespace quorvan::fuzzing;
 
 namespace {
 
-void checkCursor(const Console& console) {
-    const Screen& screen = console.screen();
-    if (screen.row < 1 || screen.row > Screen::ROWS) violation("cursor row off the screen", screen.row);
-    if (screen.column < 1 || screen.column > screen.width + 1) violation("cursor column off the screen", screen.column);
-    if (console.cursorRow() < 1 || console.cursorRow() > Screen::ROWS) violation("cursorRow", console.cursorRow());
-    if (console.cursorColumn() < 1 || console.cursorColumn() > screen.width) violation("cursorColumn", console.cursorColumn());
-}
-
 void driveEditor(std::string_view keys) {
     LineEditor editor;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::uint8_t byte = byteAt(keys, i);
-        const Key key = (byte == 0 && i + 1 < keys.size()) ? Key::extended(byteAt(keys, ++i)) : Key::character(byte);
+        const Key key = keyAt(keys, i);
         const LineEditor::Outcome outcome = editor.apply(key);
         if (editor.text().size() > LineEditor::MAX_LENGTH) violation("line longer than 255", static_cast<long>(editor.text().size()));
         if (editor.position() > editor.text().size()) violation("editing position past the line", static_cast<long>(editor.position()));
@@ -54,11 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     driveEditor(keys);
 
     MemoryTerminal terminal((flags & 1) != 0 ? 40 : 80);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::uint8_t byte = byteAt(keys, i);
-        if (byte == 0 && i + 1 < keys.size()) terminal.press(Key::extended(byteAt(keys, ++i)));
-        else terminal.press(Key::character(byte));
-    }
+    for (std::size_t i = 0; i < keys.size(); ++i) terminal.press(keyAt(keys, i));
     Console console(terminal);
     console.setWidth(terminal.columns());
     console.clearScreen();

@@ -7,10 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 
 #include "FuzzSupport.h"
-#include "app/App.h"
 
 using namespace quorvan;
 using namespace quorvan::fuzzing;
@@ -29,13 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingTerminal terminal((flags & 1) != 0 ? 40 : 80);
     terminal.type("GAME\r ");
     typeKeys(terminal, keys);
-    App app(terminal, scratchDirectory());
-    try {
-        app.run();
-    } catch (const std::exception& unexpected) {
-        violation(unexpected.what());
-    }
-    if (!app.endReason()) violation("the run ended without a ProgramEnd");
+    playToTheEnd(terminal);
     if (!terminal.finished()) violation("the terminal was not restored");
     return 0;
 }

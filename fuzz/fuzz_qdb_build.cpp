@@ -18,7 +18,6 @@
 #include "Diagnostics.h"
 #include "FuzzSupport.h"
 #include "ImageIO.h"
-#include "console/Console.h"
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/TextFile.h"
@@ -34,13 +33,9 @@ namespace {
 void loadsInTheInterpreter(const Bytes& dat, const Bytes& ref) {
     const std::filesystem::path refPath = scratchDirectory() / "BUILT.REF";
     writeFile(refPath, ref);
-    MemoryTerminal terminal;
-    terminal.type(" ");
-    Console console(terminal);
-    console.setWidth(80);
-    console.clearScreen();
+    LoadingConsole screen;
     World world;
-    loadWithoutFault(world, console, refPath, dat, "qdb built a database");
+    loadWithoutFault(world, screen.console, refPath, dat, "qdb built a database");
 }
 
 Bytes readWhole(const std::filesystem::path& path) {

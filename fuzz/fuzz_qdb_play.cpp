@@ -66,7 +66,7 @@ std::string commands(const qdb::Image& image, std::string_view choice) {
     const std::vector<std::string> nouns = words(image.nounTable);
     std::string keys;
     for (int i = 0; i < COMMANDS && !verbs.empty(); ++i) {
-        const auto pick = [&](std::size_t k) { return k < choice.size() ? byteAt(choice, k) : static_cast<std::uint8_t>(i * 7 + k); };
+        const auto pick = [&](std::size_t k) { return k < choice.size() ? byteAt(choice, k) : static_cast<std::uint8_t>(static_cast<std::size_t>(i) * 7 + k); };
         const std::uint8_t v = pick(2 * static_cast<std::size_t>(i));
         const std::uint8_t n = pick(2 * static_cast<std::size_t>(i) + 1);
         keys += verbs[v % verbs.size()];

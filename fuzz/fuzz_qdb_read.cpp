@@ -33,16 +33,12 @@ namespace {
 
 // What check calls clean, the interpreter loads, and it shows the first room.
 void playsInTheInterpreter(const std::filesystem::path& refPath, const Bytes& dat) {
-    MemoryTerminal terminal;
-    terminal.type(" ");
-    Console console(terminal);
-    console.setWidth(80);
-    console.clearScreen();
+    LoadingConsole screen;
     World world;
-    loadWithoutFault(world, console, refPath, dat, "qdb check finds no fault in a database");
+    loadWithoutFault(world, screen.console, refPath, dat, "qdb check finds no fault in a database");
     ParsedCommand command;
-    ProgramRunner runner(world, console, command, scratchDirectory());
-    TurnCycle cycle(world, console, command, runner);
+    ProgramRunner runner(world, screen.console, command, scratchDirectory());
+    TurnCycle cycle(world, screen.console, command, runner);
     try {
         cycle.describeRoom();
     } catch (const RuntimeFailure& failure) {

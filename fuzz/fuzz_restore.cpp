@@ -10,12 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/App.h"
 #include "database/DataFile.h"
 #include "support/RuntimeFailure.h"
 #include "tokens/SaveFile.h"
@@ -159,13 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal.type(otherCase ? "load\rin\r\r" : "LOAD\r" + names.load + "\r\r");
     terminal.type("I\r\rL\r\rN\r\rE\r\rSAVE\r" + names.save + "\r\rLOAD\r" + names.save +
                   "\r\rTAKE LAMP\r\rI\r\r");
-    App app(terminal, scratchDirectory());
-    try {
-        app.run();
-    } catch (const std::exception& unexpected) {
-        violation(unexpected.what());
-    }
-    if (!app.endReason()) violation("the run ended without a ProgramEnd");
+    playToTheEnd(terminal);
     noTemporaryFilesLeft(names.save);
     return 0;
 }

@@ -369,7 +369,9 @@
       return null;
     }
     if (event.metaKey) return null;
-    if (key === 'Tab' && event.shiftKey) return extended(15);
+    // Shift+Tab is left to the browser: it takes the focus back to the
+    // toolbar, so no one who plays by keyboard alone is kept in the game.
+    if (key === 'Tab' && event.shiftKey) return null;
     if (key in PLAIN_KEYS) return PLAIN_KEYS[key];
     if ([...key].length === 1) return byteOfSymbol.has(key) ? character(byteOfSymbol.get(key)) : undefined;
     return null;

@@ -46,18 +46,18 @@ public:
         }
     }
 
-    // Before the handler of a token runs; position is the token's byte.
-    void token(int token, bool skip, Int16 position, bool clauseTruth) noexcept {
-        if (isAction(token) && !skip) acted_ = true;
+    // Before the handler of a token runs; at is the token's byte.
+    void token(int token, bool skipped, Int16 at, bool truth) noexcept {
+        if (isAction(token) && !skipped) acted_ = true;
         if (token != END_OF_CLAUSE) return;
-        report(static_cast<std::size_t>(position), clauseTruth, false);
-        first_ = static_cast<std::size_t>(position);
+        report(static_cast<std::size_t>(at), truth, false);
+        first_ = static_cast<std::size_t>(at);
         acted_ = false;
     }
     // end: one past the last byte the run read.
-    void runEnds(std::size_t end, bool clauseTruth) noexcept {
+    void runEnds(std::size_t end, bool truth) noexcept {
         ended_ = true;
-        if (end > first_) report(end, clauseTruth, false);
+        if (end > first_) report(end, truth, false);
     }
 
 private:

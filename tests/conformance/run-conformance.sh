@@ -25,14 +25,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "not ok - $1"
-    if [ -n "${2:-}" ] && [ -f "$2" ]; then sed 's/^/    |/' "$2" | head -40; fi
-}
+. "$HERE/../lib/test-report.sh"
+# A diff or a log of the first thing that went wrong: read from its top.
+show_detail() { if [ -f "$1" ]; then sed 's/^/    |/' "$1" | head -40; fi; }
 
 # The title line, then everything from the adventure name prompt on.
 normalise() {
@@ -55,9 +50,9 @@ play() {
     fi
 }
 
-# check NAME STATUS PATTERN...: qdb check exits with STATUS and prints a line
+# qdb_check NAME STATUS PATTERN...: qdb check exits with STATUS and prints a line
 # matching each extended regular expression PATTERN.
-check() {
+qdb_check() {
     local name=$1 want=$2 status pattern
     shift 2
     (cd "$WORK/db" && "$QDB" check "$name" > "$WORK/$name.check" 2>&1)
@@ -99,7 +94,7 @@ round_trip() {
 
 if ! python3 "$HERE/make_databases.py" "$WORK/db" > "$WORK/make.log" 2>&1; then
     fail "make_databases.py" "$WORK/make.log"
-    echo "$passed passed, $failed failed"
+    summary
     exit 1
 fi
 
@@ -110,10 +105,10 @@ for name in $LOADABLE $DAMAGED $UNPLAYABLE; do
     play "$WORK/db" "$name" "$name plays as written"
 done
 
-check ALPHA 0
-check BETA 0
-check DELTA 0
-check GAMMA 1 \
+qdb_check ALPHA 0
+qdb_check BETA 0
+qdb_check DELTA 0
+qdb_check GAMMA 1 \
     "keeps 3 bytes, so its points cannot be read" \
     "undefined token 59" \
     "auto action 1, byte 4: undefined token 127" \
@@ -122,15 +117,15 @@ check GAMMA 1 \
     "message 3 .*-8.*names no record" \
     "ROPE.*beyond nounsPerVerb 3.*runs the program of verb 6" \
     "jump.*lower-case"
-check OBJMIS 1 "object end mark stands at 2 but the header says 1"
-check ROOMMIS 1 "room end mark stands at 3 but the header says 4"
-check AUTOMIS 1 "auto-action end mark stands at 2 but the header says 1"
-check BYTE26 1 "in the rooms: byte 26 at offset [0-9]+"
-check OVERFLOW 1 "32768 .*overflow"
-check SHORT 1 "in the text pointers: the data file ends at offset [0-9]+"
-check CUTRAW 1 "in the noun table: the data file ends at offset 3000"
-check STUB 1 "starting load cannot read its weight"
-check LONGRUN 1 "auto action 1: its run reaches byte 32768, past byte 32767 .*failure 5" ": 1 fault$"
+qdb_check OBJMIS 1 "object end mark stands at 2 but the header says 1"
+qdb_check ROOMMIS 1 "room end mark stands at 3 but the header says 4"
+qdb_check AUTOMIS 1 "auto-action end mark stands at 2 but the header says 1"
+qdb_check BYTE26 1 "in the rooms: byte 26 at offset [0-9]+"
+qdb_check OVERFLOW 1 "32768 .*overflow"
+qdb_check SHORT 1 "in the text pointers: the data file ends at offset [0-9]+"
+qdb_check CUTRAW 1 "in the noun table: the data file ends at offset 3000"
+qdb_check STUB 1 "starting load cannot read its weight"
+qdb_check LONGRUN 1 "auto action 1: its run reaches byte 32768, past byte 32767 .*failure 5" ": 1 fault$"
 
 # What check reports, build refuses: the dump of LONGRUN marks itself
 # as-found, and without that mark the source does not build.
@@ -159,5 +154,4 @@ for name in $DAMAGED; do
     fi
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

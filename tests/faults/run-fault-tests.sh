@@ -34,20 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "not ok - $1"
-    if [ -n "${2:-}" ] && [ -f "$2" ]; then sed 's/^/    |/' "$2" | tail -20; fi
-}
-skip() { echo "skip - $1"; }
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
+. "$(dirname "$0")/../lib/test-report.sh"
 
 # --- The adventure ----------------------------------------------------------
 
@@ -57,14 +44,14 @@ if ! "$compiler" -std=c++20 -I"$SOURCE_DIR/tests" -I"$SOURCE_DIR/src" \
         "$SOURCE_DIR/tests/faults/make-fault-fixture.cpp" "$SOURCE_DIR/tests/support/DatabaseFixture.cpp" \
         -o "$WORK/make-fault-fixture" 2>"$WORK/compile.log"; then
     fail "the fault adventure's maker compiles" "$WORK/compile.log"
-    echo "$passed passed, $failed failed"
+    summary
     exit 1
 fi
 GAME=$WORK/game
 mkdir -p "$GAME/template"
 "$WORK/make-fault-fixture" "$GAME/template" || {
     fail "the fault adventure could be written"
-    echo "$passed passed, $failed failed"
+    summary
     exit 1
 }
 
@@ -602,10 +589,30 @@ test_signal_during_terminal_saves() {
     tmx kill-session -t "$session"
 }
 
+# The pane of SESSION comes to show just what COMMAND prints within TIMEOUT
+# seconds; a case that fails shows the pane and how it differs.
+check_same_screen() {  # check_same_screen DESCRIPTION SESSION COMMAND...
+    local what=$1 session=$2 tries=$((TIMEOUT * 20)) shown wanted
+    shift 2
+    while [ $tries -gt 0 ]; do
+        shown=$(pane "$session")
+        wanted=$("$@")
+        [ "$shown" = "$wanted" ] && break
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    if [ "$shown" = "$wanted" ]; then
+        pass "$what"
+    else
+        fail "$what" "$(dump_pane "$session")"
+        diff <(echo "$wanted") <(echo "$shown") | head -20 | sed 's/^/    /'
+    fi
+}
+
 # The window shrinks to 10 x 5 and grows back while a command is being typed:
 # the whole screen comes back as it was, and play goes on.
 test_resize() {
-    local session=resize before after
+    local session=resize before
     if ! start_game "$session"; then
         fail "resize: the game starts" "$(dump_pane "$session")"
         return
@@ -624,19 +631,7 @@ test_resize() {
         fail "resize: the game survives a 10 x 5 terminal" "$(dump_pane "$session")"
     fi
     tmx resize-window -t "$session" -x 80 -y 25
-    local tries=$((TIMEOUT * 20))
-    while [ $tries -gt 0 ]; do
-        after=$(pane "$session")
-        [ "$after" = "$before" ] && break
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    if [ "$after" = "$before" ]; then
-        pass "resize: back at 80 x 25 the full screen is recovered"
-    else
-        fail "resize: back at 80 x 25 the full screen is recovered" "$(dump_pane "$session")"
-        diff <(echo "$before") <(echo "$after") | head -20 | sed 's/^/    /'
-    fi
+    check_same_screen "resize: back at 80 x 25 the full screen is recovered" "$session" printf %s "$before"
     tmx send-keys -t "$session" "MP" Enter
     if wait_for "$session" "I don't know how to LOOK."; then
         pass "resize: the line typed before the resize is still the one entered"
@@ -678,20 +673,8 @@ test_play_while_small() {
         fail "play while small: the steady game reaches the error report" "$(dump_pane $steady)"
         return
     }
-    local tries=$((TIMEOUT * 20)) a b
-    while [ $tries -gt 0 ]; do
-        a=$(pane $small)
-        b=$(pane $steady)
-        [ "$a" = "$b" ] && break
-        sleep 0.05
-        tries=$((tries - 1))
-    done
-    if [ "$a" = "$b" ]; then
-        pass "play while small: grown back, the screen is the one of a game never resized"
-    else
-        fail "play while small: grown back, the screen is the one of a game never resized" "$(dump_pane $small)"
-        diff <(echo "$b") <(echo "$a") | head -20 | sed 's/^/    /'
-    fi
+    check_same_screen "play while small: grown back, the screen is the one of a game never resized" \
+        $small pane $steady
     for s in $small $steady; do tmx kill-session -t $s; done
 }
 
@@ -720,5 +703,4 @@ else
     skip "terminal cases: tmux is not installed"
 fi
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+summary

@@ -158,5 +158,4 @@ done
 ln -s /dev/zero "$dir/zero.qdb"
 refused_at_once "build of a source that is an endless device" "zero.qdb: cannot open: not a regular file" build "$dir/zero.qdb"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

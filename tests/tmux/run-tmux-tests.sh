@@ -35,16 +35,11 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/../lib/tmux-server.sh"
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "not ok - $1"
-    if [ -n "${2:-}" ]; then
-        echo "--- pane $2:"
-        screen "$2" | sed 's/^/    |/'
-    fi
+. "$(dirname "$0")/../lib/test-report.sh"
+# A failed case shows the pane it names as it stands.
+show_detail() {  # show_detail SESSION
+    echo "--- pane $1:"
+    screen "$1" | sed 's/^/    |/'
 }
 
 screen() { pane "$1"; }
@@ -609,5 +604,4 @@ test_quit_signal
 test_live_keyboard pipe
 test_live_keyboard plain
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

@@ -30,7 +30,7 @@ test('editing keys give the same line, position and bells as in the terminal', a
     'insert mode, Del, Backspace': steps('type tke', 'press Home', 'press ArrowRight', 'press Insert', 'type a',
       'press End', 'press Backspace', 'press Home', 'press Delete', 'press Backspace', 'press Insert', 'type zz'),
     'Tab, Esc, refused and ignored keys': steps('type ab', 'press Tab', 'type c', 'press ArrowUp', 'press F1',
-      'press F12', 'press Alt+KeyQ', 'press Shift+Tab', 'press Escape', 'type n', 'press Enter'),
+      'press F12', 'press Alt+KeyQ', 'press Escape', 'type n', 'press Enter'),
   };
   for (const [name, keys] of Object.entries(cases)) {
     await t.test(name, async () => {
@@ -83,5 +83,19 @@ test('the game\'s keys are kept from the browser while the game has the focus', 
   await page.keyboard.up('Control');
   const prevented = await page.evaluate(() => window.prevented.filter((entry) => !entry.startsWith('Control')));
   assert.deepEqual(prevented, ['F1', 'F3', 'F5', 'F11', 'Tab', 'Backspace', 'Home', 'a', 'ArrowLeft'].map((key) => `${key}:true`));
+  await page.close();
+});
+
+test('Shift+Tab leaves the game for the toolbar, and Tab from there comes back', async () => {
+  const page = await openPage(shared.chromium.browser, shared.server.url);
+  const before = await rows(page);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'sound');
+  assert.deepEqual(await rows(page), before);
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
   await page.close();
 });
