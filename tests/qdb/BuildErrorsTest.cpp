@@ -151,6 +151,56 @@ TEST(BuildAccepts, AllErrorsOfASourceAtOnce) {
     EXPECT_EQ(messages.size(), 2u) << joined(messages);
 }
 
+// A program is read a line at a time and its steps are compiled as they come:
+// the faults still come in the order of the source, names before the bytes'
+// faults, with the lines they stand on, across blank and comment lines.
+TEST(BuildErrors, ProgramFaultsInOrderWithTheirLines) {
+    const auto messages = buildErrors(ROCK +
+                                      "auto: move-with rock rock\n"    // 6
+                                      "\n"                             // 7
+                                      "  # a comment\n"                // 8
+                                      "  carried lamp, flag =0,\n"     // 9
+                                      "  print hello, byte 26\n"       // 10
+                                      "verb look\n"                    // 11
+                                      "action look\n"                  // 12
+                                      "  : light-on, at rock hall\n"   // 13
+                                      "#c\n\n"                         // 14, 15
+                                      "  print hello\n");              // 16
+    const std::vector<std::string> expected = {
+        "test.qdb:9: no object is named 'lamp' (declare it with 'object lamp')",
+        "test.qdb:10: no message is named 'hello' (declare it with 'message hello')",
+        "test.qdb:9: 'flag =0' has an argument that is byte 0, and a zero byte ends an auto action: the bytes after "
+        "it would be cut off. A zero may only be the program's last byte",
+        "test.qdb:6: 'move-with rock rock' is token 26, byte 26, which ends the data file for the interpreter, and "
+        "auto actions stand in the data file (an action program, in the text file, may use it)",
+        "test.qdb:10: 'byte 26' is byte 26, which ends the data file for the interpreter, and auto actions stand in "
+        "the data file (an action program, in the text file, may use it)",
+        "test.qdb:16: no message is named 'hello' (declare it with 'message hello')",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+// The lexer's faults come first, wherever they stand; a program's steps that
+// go wrong are each reported once, and a declaration's body ends at the next
+// line that is not indented.
+TEST(BuildErrors, LexerFaultsFirstThenTheParse) {
+    const auto messages = buildErrors(ROCK +
+                                      "auto lbl extra: light-on\n"  // 6
+                                      " verb\n"                     // 7
+                                      "action 1 @3\n"               // 8
+                                      "  x\n"                       // 9
+                                      "room r \"R\n"                // 10
+                                      "  text \"r\"\n");             // 11
+    const std::vector<std::string> expected = {
+        "test.qdb:10: the string has no closing double quote on this line",
+        "test.qdb:6: unexpected 'extra' after the auto action's label",
+        "test.qdb:6: unknown token 'extra'",
+        "test.qdb:7: unknown token 'verb'",
+        "test.qdb:9: 'action' takes no indented lines",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
 // The pointer of a text must stay within 32767: record 4095 is the last a
 // pointer can name.
 TEST(BuildErrors, TextsBeyondTheLastPointer) {

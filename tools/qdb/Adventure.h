@@ -1,10 +1,11 @@
 #pragma once
 // An adventure as its source declares it: names not yet numbered, texts not
-// yet laid out. SourceParser fills it; Builder turns it into an Image.
+// yet laid out, programs not yet compiled. SourceParser fills it; Builder turns it into an Image.
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Bytes.h"
@@ -94,18 +95,28 @@ struct ProgramStep {
     int line = 0;
 };
 
+// A program as the source writes it: its text, a view into the source that
+// was parsed (which must outlive the Adventure), read again step by step when
+// it is compiled, so that no program's steps are ever held whole.
+struct ProgramSource {
+    std::string_view text;
+    int line = 0;  // the line text starts on
+    // The first step that looks up the object of the command's noun.
+    std::optional<ProgramStep> nounStep;
+};
+
 struct ActionDecl {
     Ref verb;
     std::optional<Ref> noun;  // none: column 1
     std::optional<int> rawPointer;
     TextDecl text;  // an entry that a message number beyond the messages prints
-    std::vector<ProgramStep> program;
+    ProgramSource program;
     int line = 0;
 };
 
 struct AutoDecl {
     std::string label;
-    std::vector<ProgramStep> program;
+    ProgramSource program;
     int line = 0;
 };
 

@@ -429,22 +429,14 @@ private:
             return;
         }
         for (const AutoDecl& action : a_.autoActions) {
-            if (const ProgramStep* step = nounStep(action.program)) {
-                nounFault(*step, "auto actions run before the first command too, when there is none");
+            if (action.program.nounStep) {
+                nounFault(*action.program.nounStep, "auto actions run before the first command too, when there is none");
             }
             ProgramCompiler compiler(symbols_, d_);
             if (auto bytes = compiler.compile(action.program, true, action.line)) {
-                image_.autoActions.push_back(*bytes);
+                image_.autoActions.push_back(std::move(*bytes));
             }
         }
-    }
-
-    // The first step that looks up the object of the command's noun.
-    static const ProgramStep* nounStep(const std::vector<ProgramStep>& program) {
-        for (const ProgramStep& step : program) {
-            if (step.token && usesNounObject(step.token->number)) return &step;
-        }
-        return nullptr;
     }
 
     void nounFault(const ProgramStep& step, const std::string& when) {
@@ -540,11 +532,11 @@ private:
                 ProgramCompiler compiler(symbols_, d_);
                 const auto bytes = compiler.compile(action.program, false, action.line);
                 if (!bytes) continue;
-                entry.program = *bytes;
+                entry.program = std::move(*bytes);
             }
             if (!verb) continue;
             highestVerb_ = std::max(highestVerb_, *verb);
-            if (const ProgramStep* step = nounStep(action.program)) {
+            if (const auto& step = action.program.nounStep) {
                 for (const int column : columns) {
                     const int object = column <= static_cast<int>(MAP_SIZE) ? byteAt(image_.nounMap, static_cast<std::size_t>(column - 1)) - MAP_OFFSET : 0;
                     if (column == 1) {

@@ -14,24 +14,23 @@ int hexValue(char c) {
 
 class LineLexer {
 public:
-    LineLexer(const std::string& text, int number, Diagnostics& diagnostics)
-        : text_(text), number_(number), diagnostics_(diagnostics) {}
+    LineLexer(std::string_view text, std::size_t offset, int number, Diagnostics& diagnostics)
+        : text_(text), offset_(offset), number_(number), diagnostics_(diagnostics) {}
 
-    std::vector<Lexeme> lex() {
-        std::vector<Lexeme> lexemes;
+    void lex(std::vector<Lexeme>& lexemes) {
         while (skipBlanks()) {
             const char c = text_[pos_];
             if (c == '#') break;
+            const std::size_t at = offset_ + pos_;
             if (c == '"') {
-                lexemes.push_back({LexemeType::STRING, string(), number_});
+                lexemes.push_back({LexemeType::STRING, string(), number_, at});
             } else if (isPunctuation(c)) {
-                lexemes.push_back({LexemeType::PUNCT, Bytes(1, c), number_});
+                lexemes.push_back({LexemeType::PUNCT, Bytes(1, c), number_, at});
                 ++pos_;
             } else {
-                lexemes.push_back({LexemeType::WORD, word(), number_});
+                lexemes.push_back({LexemeType::WORD, word(), number_, at});
             }
         }
-        return lexemes;
     }
 
 private:
@@ -47,7 +46,7 @@ private:
             if (c == ' ' || c == '\t' || c == '\r' || c == '"' || c == '#' || isPunctuation(c)) break;
             ++pos_;
         }
-        return text_.substr(start, pos_ - start);
+        return Bytes(text_.substr(start, pos_ - start));
     }
 
     Bytes string() {
@@ -97,7 +96,8 @@ private:
         }
     }
 
-    const std::string& text_;
+    std::string_view text_;
+    std::size_t offset_;
     int number_;
     Diagnostics& diagnostics_;
     std::size_t pos_ = 0;
@@ -109,22 +109,23 @@ bool isPunctuation(char c) noexcept {
     return c == ',' || c == ':' || c == ';' || c == '=' || c == '@';
 }
 
-std::vector<SourceLine> lexSource(const std::string& source, Diagnostics& diagnostics) {
-    std::vector<SourceLine> lines;
-    std::size_t start = 0;
-    int number = 0;
-    while (start <= source.size()) {
-        std::size_t end = source.find('\n', start);
-        if (end == std::string::npos) end = source.size();
-        const std::string text = source.substr(start, end - start);
-        ++number;
-        LineLexer lexer(text, number, diagnostics);
-        SourceLine line{number, !text.empty() && (text[0] == ' ' || text[0] == '\t'), lexer.lex()};
-        if (!line.lexemes.empty()) lines.push_back(std::move(line));
-        if (end == source.size()) break;
-        start = end + 1;
+bool Lexer::nextLine(SourceLine& line) {
+    while (!done_) {
+        std::size_t end = text_.find('\n', start_);
+        if (end == std::string_view::npos) end = text_.size();
+        const std::string_view text = text_.substr(start_, end - start_);
+        const std::size_t start = start_;
+        ++number_;
+        done_ = end == text_.size();
+        start_ = done_ ? end : end + 1;
+        line.number = number_;
+        line.indented = !text.empty() && (text[0] == ' ' || text[0] == '\t');
+        line.end = end;
+        line.lexemes.clear();
+        LineLexer(text, start, number_, diagnostics_).lex(line.lexemes);
+        if (!line.lexemes.empty()) return true;
     }
-    return lines;
+    return false;
 }
 
 }  // namespace quorvan::qdb

@@ -6,7 +6,10 @@
 #include <map>
 #include <set>
 
+#include "Cursor.h"
 #include "Lexer.h"
+#include "ProgramDecoder.h"
+#include "ProgramReader.h"
 #include "database/FileFormat.h"
 
 namespace quorvan::qdb {
@@ -45,80 +48,57 @@ std::string Ref::spelling() const {
 
 namespace {
 
-// Walks the lexemes of a declaration's header or body.
-class Cursor {
-public:
-    Cursor(std::vector<Lexeme> lexemes, int line) : lexemes_(std::move(lexemes)), line_(line) {}
-
-    bool atEnd() const noexcept { return pos_ >= lexemes_.size(); }
-    const Lexeme* peek() const noexcept { return atEnd() ? nullptr : &lexemes_[pos_]; }
-    const Lexeme& next() { return lexemes_[pos_++]; }
-    int line() const noexcept { return atEnd() ? (lexemes_.empty() ? line_ : lexemes_.back().line) : lexemes_[pos_].line; }
-    bool peekWord(const char* word) const {
-        const Lexeme* l = peek();
-        return l && l->type == LexemeType::WORD && lowerCase(l->text) == word;
-    }
-    bool peekPunct(char c) const {
-        const Lexeme* l = peek();
-        return l && l->type == LexemeType::PUNCT && l->text[0] == c;
-    }
-    bool peekString() const {
-        const Lexeme* l = peek();
-        return l && l->type == LexemeType::STRING;
-    }
-    // The word, then a string: a keyword that a name cannot be mistaken for.
-    bool peekWordThenString(const char* word) const {
-        return peekWord(word) && pos_ + 1 < lexemes_.size() && lexemes_[pos_ + 1].type == LexemeType::STRING;
-    }
-    void skipSeparators() {
-        while (peekPunct(',') || peekPunct(':') || peekPunct(';')) ++pos_;
-    }
-    // Passes over the rest of a step that has been reported: up to the next
-    // separator or the end of the line, so that one mistake gives one message.
-    void skipStep(int line) {
-        while (!atEnd() && lexemes_[pos_].line == line && !peekPunct(',') && !peekPunct(':') && !peekPunct(';')) ++pos_;
-    }
-
-private:
-    std::vector<Lexeme> lexemes_;
-    int line_;
-    std::size_t pos_ = 0;
-};
-
-std::string describe(const Lexeme& l) {
-    switch (l.type) {
-        case LexemeType::STRING: return "a string";
-        case LexemeType::PUNCT: return "'" + l.text + "'";
-        case LexemeType::WORD: return "'" + l.text + "'";
-    }
-    return "'" + l.text + "'";
-}
-
+// A declaration's first line; the indented lines below it are read as its
+// handler asks for them.
 struct Declaration {
     SourceLine header;
-    std::vector<SourceLine> body;
 };
 
 class Parser {
 public:
-    Parser(Diagnostics& diagnostics) : d_(diagnostics) {}
+    // The lexer's faults go to lexical, the others to diagnostics.
+    Parser(std::string_view source, Diagnostics& lexical, Diagnostics& diagnostics)
+        : source_(source), lexer_(source, 1, lexical), d_(diagnostics) {}
 
-    Adventure parse(const std::vector<SourceLine>& lines) {
-        std::vector<Declaration> declarations;
-        for (const SourceLine& line : lines) {
-            if (!line.indented) {
-                declarations.push_back({line, {}});
-            } else if (declarations.empty()) {
+    Adventure parse() {
+        SourceLine line;
+        while (nextLine(line)) {
+            if (line.indented) {
+                // A declaration reads all its indented lines: this one comes before the first.
                 d_.error(line.number, "an indented line before the first declaration");
-            } else {
-                declarations.back().body.push_back(line);
+                continue;
+            }
+            Declaration declaration{std::move(line)};
+            bodyEnd_ = declaration.header.end;
+            parseDeclaration(declaration);
+            while (bodyLine(line)) {
             }
         }
-        for (const Declaration& declaration : declarations) parseDeclaration(declaration);
         return std::move(a_);
     }
 
 private:
+    bool nextLine(SourceLine& line) {
+        if (ahead_) {
+            line = std::move(*ahead_);
+            ahead_.reset();
+            return true;
+        }
+        return lexer_.nextLine(line);
+    }
+
+    // The declaration's next indented line; false at the next declaration,
+    // which is kept for parse.
+    bool bodyLine(SourceLine& line) {
+        if (!nextLine(line)) return false;
+        if (line.indented) {
+            bodyEnd_ = line.end;
+            return true;
+        }
+        ahead_ = std::move(line);
+        return false;
+    }
+
     // The words that begin an indented line of a room, object or message.
     static bool isProperty(const std::string& word) {
         static const std::set<std::string> properties = {"at",    "home", "weight", "points", "text", "north",
@@ -126,7 +106,7 @@ private:
         return properties.count(word) != 0;
     }
 
-    void parseDeclaration(const Declaration& decl) {
+    void parseDeclaration(Declaration& decl) {
         Cursor header(decl.header.lexemes, decl.header.number);
         const Lexeme& keyword = header.next();
         const int line = decl.header.number;
@@ -135,7 +115,7 @@ private:
             return;
         }
         const std::string word = lowerCase(keyword.text);
-        using Handler = void (Parser::*)(Cursor&, const Declaration&);
+        using Handler = void (Parser::*)(Cursor&, Declaration&);
         static const std::map<std::string, Handler> handlers = {
             {"intro", &Parser::intro},
             {"verb", &Parser::verb},
@@ -184,10 +164,9 @@ private:
         if (!c.atEnd()) d_.error(c.line(), std::string("unexpected ") + describe(*c.peek()) + " after " + what);
     }
 
-    void noBody(const Declaration& decl) {
-        if (!decl.body.empty()) {
-            d_.error(decl.body.front().number, "'" + keyword_ + "' takes no indented lines");
-        }
+    void noBody() {
+        SourceLine line;
+        if (bodyLine(line)) d_.error(line.number, "'" + keyword_ + "' takes no indented lines");
     }
 
     std::optional<std::string> name(Cursor& c, const char* what) {
@@ -200,52 +179,8 @@ private:
         return lowerCase(l->text);
     }
 
-    std::optional<int> integer(Cursor& c, const char* what) {
-        const Lexeme* l = c.peek();
-        std::optional<int> value;
-        if (l && l->type == LexemeType::WORD) value = parseInteger(l->text);
-        if (!value) {
-            d_.error(c.line(), std::string(what) + " needs a number");
-            return std::nullopt;
-        }
-        c.next();
-        return value;
-    }
-
-    std::optional<Ref> ref(Cursor& c, const std::string& what) {
-        const Lexeme* l = c.peek();
-        if (!l) {
-            d_.error(c.line(), what + " is missing");
-            return std::nullopt;
-        }
-        Ref r;
-        r.line = l->line;
-        if (l->type == LexemeType::PUNCT && l->text == "=") {
-            c.next();
-            const auto value = integer(c, "=");
-            if (!value) return std::nullopt;
-            if (*value < 0 || *value > 255) {
-                d_.error(r.line, "=" + std::to_string(*value) + " is no byte (0..255)");
-                return std::nullopt;
-            }
-            r.kind = Ref::Kind::RAW;
-            r.value = *value;
-            return r;
-        }
-        if (l->type != LexemeType::WORD) {
-            d_.error(l->line, what + " expected, found " + describe(*l));
-            return std::nullopt;
-        }
-        c.next();
-        if (const auto value = parseInteger(l->text)) {
-            r.kind = Ref::Kind::NUMBER;
-            r.value = *value;
-        } else {
-            r.kind = Ref::Kind::NAME;
-            r.name = lowerCase(l->text);
-        }
-        return r;
-    }
+    std::optional<int> integer(Cursor& c, const char* what) { return readInteger(c, d_, what); }
+    std::optional<Ref> ref(Cursor& c, const std::string& what) { return readRef(c, d_, what); }
 
     // A text: @N, or strings; later indented lines that start with a string
     // continue it.
@@ -291,84 +226,33 @@ private:
         return true;
     }
 
-    std::vector<Lexeme> bodyLexemes(Cursor& header, const Declaration& decl) {
-        std::vector<Lexeme> lexemes;
-        while (!header.atEnd()) lexemes.push_back(header.next());
-        for (const SourceLine& line : decl.body) lexemes.insert(lexemes.end(), line.lexemes.begin(), line.lexemes.end());
-        return lexemes;
-    }
-
-    std::vector<ProgramStep> program(Cursor c) {
-        std::vector<ProgramStep> steps;
-        for (c.skipSeparators(); !c.atEnd(); c.skipSeparators()) {
-            ProgramStep step;
-            step.line = c.line();
-            if (c.peekWord("not") || c.peekWord("else")) {
-                c.next();
-                step.negated = true;
-            }
-            const Lexeme* l = c.peek();
-            if (!l || l->type != LexemeType::WORD) {
-                d_.error(step.line, l ? "a token name expected, found " + describe(*l) : "a token name expected after not");
-                c.skipStep(step.line);
-                continue;
-            }
-            const std::string word = lowerCase(c.next().text);
-            if (word == "byte") {
-                step.kind = ProgramStep::Kind::BYTE;
-                const auto value = integer(c, "byte");
-                if (value && (*value < 0 || *value > 255)) d_.error(step.line, "byte " + std::to_string(*value) + " is no byte (0..255)");
-                if (value) step.byte = *value;
-                if (step.negated) d_.error(step.line, "'not' cannot stand before a raw byte; write the byte with its mark");
-                steps.push_back(step);
-                continue;
-            }
-            step.token = tokenByName(word);
-            if (!step.token) {
-                // Token names join their words with hyphens: "light on" is light-on.
-                const Lexeme* after = c.peek();
-                const std::string joined =
-                    after && after->type == LexemeType::WORD ? word + "-" + lowerCase(after->text) : std::string();
-                const bool hint = !joined.empty() && tokenByName(joined) != nullptr;
-                d_.error(step.line, "unknown token '" + word + "'" + (hint ? " (did you mean '" + joined + "'?)" : ""));
-                c.skipStep(step.line);
-                continue;
-            }
-            for (int i = 0; i < step.token->argCount; ++i) {
-                const ArgKind kind = step.token->args[static_cast<std::size_t>(i)];
-                if (kind == ArgKind::IGNORED && !c.peekPunct('=')) break;  // optional; qdb writes its own byte
-                if (c.atEnd() || c.peekPunct(',') || c.peekPunct(':') || c.peekPunct(';')) {
-                    d_.error(step.line, "'" + word + "' needs " + std::to_string(step.token->argCount) +
-                                            (step.token->argCount == 1 ? " argument (" : " arguments (") +
-                                            argList(*step.token) + ")");
-                    break;
-                }
-                if (auto r = ref(c, std::string(argKindName(kind)))) step.args.push_back(*r);
-            }
-            steps.push_back(step);
+    // The program after the header's items: checked step by step as the
+    // lines are read, and kept as its stretch of the source.
+    ProgramSource program(Cursor& header, Declaration& decl) {
+        std::vector<Lexeme> rest;
+        while (!header.atEnd()) rest.push_back(header.next());
+        const std::size_t begin = rest.empty() ? decl.header.end : rest.front().offset;
+        Cursor c(rest, decl.header.number, [this](SourceLine& line) { return bodyLine(line); });
+        ProgramSource source;
+        source.line = decl.header.number;
+        ProgramReader reader(c, d_);
+        for (ProgramStep step; reader.next(step);) {
+            if (!source.nounStep && step.token && usesNounObject(step.token->number)) source.nounStep = step;
         }
-        return steps;
-    }
-
-    static std::string argList(const TokenInfo& token) {
-        std::string list;
-        for (int i = 0; i < token.argCount; ++i) {
-            if (i > 0) list += ", ";
-            list += argKindName(token.args[static_cast<std::size_t>(i)]);
-        }
-        return list;
+        source.text = source_.substr(begin, bodyEnd_ - begin);
+        return source;
     }
 
     // --- the declarations --------------------------------------------------
 
-    void intro(Cursor& c, const Declaration& decl) {
+    void intro(Cursor& c, Declaration& decl) {
         a_.intro.line = decl.header.number;
         if (c.peekWord("items")) {
             c.next();
             a_.intro.explicitItems = true;
         }
         expectEnd(c, "intro");
-        for (const SourceLine& line : decl.body) {
+        for (SourceLine line; bodyLine(line);) {
             for (const Lexeme& l : line.lexemes) {
                 if (l.type != LexemeType::STRING) {
                     d_.error(line.number, "the introduction holds only strings, not " + describe(l));
@@ -395,7 +279,7 @@ private:
         return list;
     }
 
-    void verb(Cursor& c, const Declaration& decl) {
+    void verb(Cursor& c, Declaration& decl) {
         VerbDecl v;
         v.line = decl.header.number;
         v.words = words(c, {"number", "slot"});
@@ -412,11 +296,11 @@ private:
             }
         }
         if (v.words.empty()) d_.error(v.line, "a verb needs at least one word");
-        noBody(decl);
+        noBody();
         a_.verbs.push_back(std::move(v));
     }
 
-    void noun(Cursor& c, const Declaration& decl) {
+    void noun(Cursor& c, Declaration& decl) {
         NounDecl n;
         n.line = decl.header.number;
         n.words = words(c, {"->", "number"});
@@ -433,11 +317,11 @@ private:
             }
         }
         if (n.words.empty()) d_.error(n.line, "a noun needs at least one word");
-        noBody(decl);
+        noBody();
         a_.nouns.push_back(std::move(n));
     }
 
-    void room(Cursor& c, const Declaration& decl) {
+    void room(Cursor& c, Declaration& decl) {
         RoomDecl r;
         r.line = decl.header.number;
         pending_ = nullptr;
@@ -448,7 +332,7 @@ private:
             {"north", 0}, {"n", 0}, {"south", 1}, {"s", 1}, {"east", 2}, {"e", 2},
             {"west", 3},  {"w", 3}, {"up", 4},    {"u", 4}, {"down", 5}, {"d", 5},
         };
-        for (const SourceLine& line : decl.body) {
+        for (SourceLine line; bodyLine(line);) {
             if (continuation(line)) continue;
             Cursor b(line.lexemes, line.number);
             while (!b.atEnd()) {
@@ -477,14 +361,14 @@ private:
         a_.rooms.push_back(std::move(r));
     }
 
-    void object(Cursor& c, const Declaration& decl) {
+    void object(Cursor& c, Declaration& decl) {
         ObjectDecl o;
         o.line = decl.header.number;
         pending_ = nullptr;
         if (auto n = name(c, "an object")) o.name = *n;
         if (c.peekString()) o.display = c.next().text;
         expectEnd(c, "the object's name");
-        for (const SourceLine& line : decl.body) {
+        for (SourceLine line; bodyLine(line);) {
             if (continuation(line)) continue;
             Cursor b(line.lexemes, line.number);
             const Lexeme& key = b.next();
@@ -516,13 +400,13 @@ private:
         a_.objects.push_back(std::move(o));
     }
 
-    void message(Cursor& c, const Declaration& decl) {
+    void message(Cursor& c, Declaration& decl) {
         MessageDecl m;
         m.line = decl.header.number;
         if (auto n = name(c, "a message")) m.name = *n;
         text(c, m.text, "a message");
         expectEnd(c, "the message");
-        for (const SourceLine& line : decl.body) {
+        for (SourceLine line; bodyLine(line);) {
             if (continuation(line)) continue;
             Cursor b(line.lexemes, line.number);
             if (b.peekWord("text") && !m.text.given) {
@@ -538,26 +422,26 @@ private:
         a_.messages.push_back(std::move(m));
     }
 
-    void numberedName(Cursor& c, const Declaration& decl, std::vector<NumberedName>& list, const char* what) {
+    void numberedName(Cursor& c, Declaration& decl, std::vector<NumberedName>& list, const char* what) {
         NumberedName n;
         n.line = decl.header.number;
         if (auto word = name(c, what)) n.name = *word;
         if (!c.atEnd()) n.number = integer(c, what);
         expectEnd(c, what);
-        noBody(decl);
+        noBody();
         list.push_back(std::move(n));
     }
-    void counter(Cursor& c, const Declaration& decl) { numberedName(c, decl, a_.counters, "a counter"); }
-    void flag(Cursor& c, const Declaration& decl) { numberedName(c, decl, a_.flags, "a flag"); }
+    void counter(Cursor& c, Declaration& decl) { numberedName(c, decl, a_.counters, "a counter"); }
+    void flag(Cursor& c, Declaration& decl) { numberedName(c, decl, a_.flags, "a flag"); }
 
-    void start(Cursor& c, const Declaration& decl) {
+    void start(Cursor& c, Declaration& decl) {
         if (a_.start) d_.error(decl.header.number, "the start room is given twice");
         a_.start = ref(c, "the start room");
         expectEnd(c, "the start room");
-        noBody(decl);
+        noBody();
     }
 
-    void action(Cursor& c, const Declaration& decl) {
+    void action(Cursor& c, Declaration& decl) {
         ActionDecl a;
         a.line = decl.header.number;
         if (auto v = ref(c, "the verb")) a.verb = *v;
@@ -572,27 +456,27 @@ private:
             c.next();
             a.rawPointer = integer(c, "@");
             expectEnd(c, "the raw pointer");
-            noBody(decl);
+            noBody();
         } else if (c.peekWordThenString("text")) {
             c.next();
-            endText(c, decl, a.text);
+            endText(c, a.text);
         } else {
             if (!c.atEnd() && !c.peekPunct(':')) expectEnd(c, "the verb and noun");
-            a.program = program(Cursor(bodyLexemes(c, decl), decl.header.number));
+            a.program = program(c, decl);
         }
         a_.actions.push_back(std::move(a));
     }
 
-    void autoAction(Cursor& c, const Declaration& decl) {
+    void autoAction(Cursor& c, Declaration& decl) {
         AutoDecl a;
         a.line = decl.header.number;
         if (const Lexeme* l = c.peek(); l && l->type == LexemeType::WORD) a.label = c.next().text;
         if (!c.atEnd() && !c.peekPunct(':')) expectEnd(c, "the auto action's label");
-        a.program = program(Cursor(bodyLexemes(c, decl), decl.header.number));
+        a.program = program(c, decl);
         a_.autoActions.push_back(std::move(a));
     }
 
-    void setting(Cursor& c, const Declaration& decl, int low, int high, const std::function<void(int)>& set) {
+    void setting(Cursor& c, Declaration& decl, int low, int high, const std::function<void(int)>& set) {
         if (auto value = integer(c, keyword_.c_str())) {
             if (*value < low || *value > high) {
                 d_.error(decl.header.number, keyword_ + " must lie in " + std::to_string(low) + ".." + std::to_string(high));
@@ -601,28 +485,28 @@ private:
             }
         }
         expectEnd(c, keyword_.c_str());
-        noBody(decl);
+        noBody();
     }
-    void nounsPerVerb(Cursor& c, const Declaration& decl) { setting(c, decl, 0, 255, [this](int v) { a_.nounsPerVerb = v; }); }
-    void actionEntries(Cursor& c, const Declaration& decl) { setting(c, decl, 0, 32767, [this](int v) { a_.actionEntries = v; }); }
-    void headerReserved(Cursor& c, const Declaration& decl) { setting(c, decl, 0, 255, [this](int v) { a_.headerReserved = v; }); }
-    void headerReservedPair(Cursor& c, const Declaration& decl) {
+    void nounsPerVerb(Cursor& c, Declaration& decl) { setting(c, decl, 0, 255, [this](int v) { a_.nounsPerVerb = v; }); }
+    void actionEntries(Cursor& c, Declaration& decl) { setting(c, decl, 0, 32767, [this](int v) { a_.actionEntries = v; }); }
+    void headerReserved(Cursor& c, Declaration& decl) { setting(c, decl, 0, 255, [this](int v) { a_.headerReserved = v; }); }
+    void headerReservedPair(Cursor& c, Declaration& decl) {
         setting(c, decl, -32768, 32767, [this](int v) { a_.headerReservedPair = v; });
     }
 
-    void endText(Cursor& c, const Declaration& decl, TextDecl& target) {
+    void endText(Cursor& c, TextDecl& target) {
         text(c, target, keyword_.c_str());
         expectEnd(c, "the text");
-        for (const SourceLine& line : decl.body) {
+        for (SourceLine line; bodyLine(line);) {
             if (!continuation(line)) d_.error(line.number, keyword_ + " holds only its text");
         }
         requireStrings(target, keyword_);
         pending_ = nullptr;
     }
-    void objectEndText(Cursor& c, const Declaration& decl) { endText(c, decl, a_.objectEndText); }
-    void roomEndText(Cursor& c, const Declaration& decl) { endText(c, decl, a_.roomEndText); }
+    void objectEndText(Cursor& c, Declaration&) { endText(c, a_.objectEndText); }
+    void roomEndText(Cursor& c, Declaration&) { endText(c, a_.roomEndText); }
 
-    void use26(Cursor& c, const Declaration& decl) {
+    void use26(Cursor& c, Declaration& decl) {
         while (!c.atEnd()) {
             const std::string kind = lowerCase(c.next().text);
             if (kind == "room" || kind == "rooms") {
@@ -635,22 +519,22 @@ private:
                 d_.error(decl.header.number, "use-26 names rooms, objects or messages, not '" + kind + "'");
             }
         }
-        noBody(decl);
+        noBody();
     }
 
-    void asFound(Cursor& c, const Declaration& decl) {
+    void asFound(Cursor& c, Declaration&) {
         a_.asFound = true;
         expectEnd(c, "as-found");
-        noBody(decl);
+        noBody();
     }
 
-    void rawBlock(Cursor& c, const Declaration& decl) {
+    void rawBlock(Cursor& c, Declaration& decl) {
         RawBlock block;
         block.line = decl.header.number;
         TextDecl collected;
         text(c, collected, keyword_.c_str());
         expectEnd(c, "the bytes");
-        for (const SourceLine& line : decl.body) {
+        for (SourceLine line; bodyLine(line);) {
             if (!continuation(line)) d_.error(line.number, keyword_ + " holds only strings");
         }
         pending_ = nullptr;
@@ -661,6 +545,10 @@ private:
         if (keyword_ == "noun-map") a_.nounMap = block;
     }
 
+    std::string_view source_;
+    Lexer lexer_;
+    std::optional<SourceLine> ahead_;
+    std::size_t bodyEnd_ = 0;  // where the declaration's last line read ends
     Diagnostics& d_;
     Adventure a_;
     std::string keyword_;
@@ -670,8 +558,14 @@ private:
 }  // namespace
 
 Adventure parseSource(const std::string& source, Diagnostics& diagnostics) {
-    const std::vector<SourceLine> lines = lexSource(source, diagnostics);
-    return Parser(diagnostics).parse(lines);
+    // The lexer's faults are reported first, as when the whole source was
+    // lexed before the parse.
+    Diagnostics lexical(diagnostics.file());
+    Diagnostics parsing(diagnostics.file());
+    Adventure adventure = Parser(source, lexical, parsing).parse();
+    diagnostics.append(lexical);
+    diagnostics.append(parsing);
+    return adventure;
 }
 
 }  // namespace quorvan::qdb

@@ -15,19 +15,14 @@ struct Probe {
     std::map<int, std::string>* into;
 };
 
-ProgramStep probeStep(const TokenInfo& token, const std::string& name) {
-    ProgramStep step;
-    step.token = &token;
-    Ref ref;
-    ref.name = name;
-    step.args.push_back(ref);
-    if (token.argCount == 2) {  // add-counter C 1
-        Ref one;
-        one.kind = Ref::Kind::NUMBER;
-        one.value = 1;
-        step.args.push_back(one);
+// The probe's program as a source writes it: the token with each name in turn.
+std::string probeText(std::string_view token, const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text.append(text.empty() ? "" : ", ").append(token).append(" ").append(name);
+        if (token == "add-counter") text += " 1";
     }
-    return step;
+    return text;
 }
 
 // Names the source numbers itself; an explicit number is known as it stands.
@@ -76,9 +71,12 @@ std::optional<TraceNames> TraceNames::fromSource(const std::string& source, Diag
     adventure.actions.clear();
     adventure.autoActions.clear();
     adventure.asFound = true;
-    for (const Probe& probe : probes) {
+    std::vector<std::string> texts;  // the probes' programs, which the build reads
+    for (const Probe& probe : probes) texts.push_back(probeText(probe.token, probe.names));
+    for (const std::string& text : texts) {
         AutoDecl action;
-        for (const std::string& name : probe.names) action.program.push_back(probeStep(*tokenByName(probe.token), name));
+        action.program.text = text;
+        action.program.line = 1;
         adventure.autoActions.push_back(action);
     }
     const std::optional<Image> image = buildImage(adventure, diagnostics);
