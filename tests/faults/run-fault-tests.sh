@@ -474,7 +474,10 @@ start_game() {  # start_game SESSION
     tmx new-session -d -s "$session" -x 80 -y 25 -c "$dir" \
         "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile" || return 1
     wait_for "$session" '$' || return 1
-    tmx send-keys -t "$session" "clear; sh -c 'echo \$\$ >pid; exec \"$QUORVAN\"'; echo EXIT=\$?" Enter
+    rm -f "$WORK/exit-$session"
+    # The status goes to a file too: keys typed ahead that the game never read
+    # reach the shell after it and may scroll the pane's EXIT line away.
+    tmx send-keys -t "$session" "clear; sh -c 'echo \$\$ >pid; exec \"$QUORVAN\"'; echo EXIT=\$? | tee \"$WORK/exit-$session\"" Enter
     wait_for "$session" "Adventure name"
 }
 
@@ -484,7 +487,12 @@ pid_of() { cat "$WORK/tty-$1/pid"; }
 # the normal screen, the cursor shown, line mode and echo on.
 restored() {  # restored SESSION
     local session=$1
-    wait_for "$session" "EXIT=0" || return 1
+    local tries=$((TIMEOUT * 20))
+    until grep -qx "EXIT=0" "$WORK/exit-$session" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || return 1
+        sleep 0.05
+    done
     [ "$(tmx display -p -t "$session" '#{alternate_on}#{cursor_flag}')" = "01" ] || return 1
     tmx send-keys -t "$session" "stty -a | tr ' ;' '\n\n' | grep -xE 'icanon|echo' | tr '\n' ' '; echo MODES" Enter
     wait_for "$session" "icanon echo MODES"
