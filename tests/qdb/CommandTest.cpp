@@ -98,6 +98,7 @@ TEST_F(CommandTest, FilesThatCannotBeReadAreNamedWithTheReason) {
         std::string message;
     } cases[] = {
         {{"build", "nosuch.qdb"}, "nosuch.qdb: cannot open: No such file or directory\n"},
+        {{"build", "nosuch"}, "nosuch.qdb: cannot open: No such file or directory\n"},
         {{"check", "NOSUCH"}, "NOSUCH.DAT: cannot open: No such file or directory\n"},
         {{"dump", "DIR"}, "DIR.DAT: cannot open: not a regular file\n"},
         // An endless device is refused before a byte of it is read.

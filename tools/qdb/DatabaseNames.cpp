@@ -26,7 +26,9 @@ std::filesystem::path databaseBaseOf(const std::filesystem::path& name) {
 std::filesystem::path sourceFileOf(const std::filesystem::path& name) {
     if (nameExists(name)) return name;
     const std::filesystem::path withQdb = withExtension(name, ".qdb");
-    return nameExists(withQdb) ? withQdb : name;
+    // A name without an extension that is found nowhere is reported as the
+    // source file it was taken for.
+    return nameExists(withQdb) || !name.has_extension() ? withQdb : name;
 }
 
 std::filesystem::path defaultBase(const std::filesystem::path& source) {
