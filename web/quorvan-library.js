@@ -62,7 +62,7 @@ mergeInto(LibraryManager.library, {
   // fsync: the game waits until the page's folder has been written to the
   // browser's storage, and a storage that refuses it is reported as an I/O
   // error (the library's own version loses the error code on its way back).
-  fd_sync__deps: ['$SYSCALLS', '$FS'],
+  fd_sync__deps: ['$FS'],
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     return Asyncify.handleSleep(function (wakeUp) {

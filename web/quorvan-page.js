@@ -190,7 +190,6 @@
     const byHeight = (window.innerHeight - above) / (ROWS * 1.25 + 1);  // rows and padding, in em
     const size = Math.min(byWidth, Math.max(MIN_READABLE * base, Math.min(byHeight, PREFERRED * base)));
     terminalElement.style.fontSize = Math.max(size, 4) + 'px';
-    terminalElement.dataset.columns = String(columnsShown);
   }
 
   // Symbols other than ASCII stand in a cell of their own, so that a glyph

@@ -29,9 +29,6 @@ BrowserTerminal::BrowserTerminal() {
     std::array<std::uint32_t, 256> symbols{};
     for (std::size_t byte = 0; byte < symbols.size(); ++byte) {
         symbols[byte] = static_cast<std::uint32_t>(codePage437Symbol(static_cast<std::uint8_t>(byte)));
-        const std::string_view utf8 = codePage437Utf8(static_cast<std::uint8_t>(byte));
-        utf8.copy(symbols_[byte].bytes.data(), symbols_[byte].bytes.size());
-        symbols_[byte].length = static_cast<std::uint8_t>(utf8.size());
     }
     quorvan_code_page(symbols.data());
 }
@@ -70,8 +67,8 @@ void BrowserTerminal::sendRow(const Screen& screen, int row) {
     std::copy_n(cells.begin(), width, shown.begin());
     char* out = rowText_.data();
     for (std::size_t column = 0; column < width; ++column) {
-        const Utf8Symbol& symbol = symbols_[cells[column].byte];
-        for (std::uint8_t i = 0; i < symbol.length; ++i) *out++ = symbol.bytes[i];
+        const std::string_view symbol = codePage437Utf8(cells[column].byte);
+        out = std::copy(symbol.begin(), symbol.end(), out);
     }
     quorvan_show_row(row, rowText_.data(), static_cast<std::size_t>(out - rowText_.data()));
 }
@@ -112,10 +109,7 @@ void BrowserTerminal::sendTranscript(bool complete) {
 }
 
 void BrowserTerminal::transcriptText(std::string_view bytes) {
-    for (char c : bytes) {
-        const Utf8Symbol& symbol = symbols_[static_cast<std::uint8_t>(c)];
-        pendingText_.append(symbol.bytes.data(), symbol.length);
-    }
+    for (char c : bytes) pendingText_ += codePage437Utf8(static_cast<std::uint8_t>(c));
 }
 
 void BrowserTerminal::transcriptLineEnd() { sendTranscript(true); }

@@ -43,11 +43,6 @@ private:
     const Screen* presented_ = nullptr;  // the model to show when the engine next yields
     int shownWidth_ = 0;
     std::string pendingText_;  // transcript text not yet sent, in UTF-8
-    struct Utf8Symbol {
-        std::array<char, 3> bytes{};
-        std::uint8_t length = 0;
-    };
-    std::array<Utf8Symbol, 256> symbols_{};             // each byte's symbol in UTF-8
     std::array<char, Screen::MAX_WIDTH * 3> rowText_{};  // a row in UTF-8, at most three bytes a symbol
 };
 

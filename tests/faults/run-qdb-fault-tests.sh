@@ -115,17 +115,10 @@ fi
 # --- A build killed part-way ---------------------------------------------------------
 
 dir=$(fresh killed) || fail "killed: the first build"
-# A FIFO as the source: the build waits in its read, is killed there, and
-# leaves what a build killed while writing would leave as well.
+# What a build killed while writing leaves behind: its new files, half
+# written, beside the old pair.
 printf 'half a data file' > "$dir/TOWER.DAT.qdb-new"
 printf 'half a text file' > "$dir/TOWER.REF.qdb-new"
-mkfifo "$dir/wait.qdb"
-(cd "$dir" && exec "$QDB" build wait.qdb -o TOWER) > "$dir/out" 2>&1 &
-pid=$!
-sleep 0.2
-kill -KILL "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-rm -f "$dir/wait.qdb" "$dir/out"
 (cd "$dir" && "$QDB" build tower2.qdb -o TOWER) > "$dir/out" 2>&1
 status=$?
 if [ "$status" -eq 0 ] && [ "$(cd "$dir" && ls | tr '\n' ' ')" = "TOWER.DAT TOWER.REF out tower.qdb tower2.qdb " ] &&

@@ -54,7 +54,6 @@ const std::map<std::string, Key>& namedKeys() {
             {"Control+End", Key::extended(keys::SCAN_CTRL_END)},
             {"Control+KeyC", Key::character(keys::CTRL_C)},
             {"Control+Cancel", Key::extended(keys::SCAN_BREAK)},
-            {"Shift+Tab", Key::extended(15)},
             {"Alt+KeyQ", Key::extended(16)},
             {"F11", Key::extended(keys::SCAN_F11)}, {"F12", Key::extended(keys::SCAN_F12)},
         };

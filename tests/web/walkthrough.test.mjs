@@ -48,8 +48,9 @@ test('the live region receives the running text line by line, as the plain strea
   await playInPage(page, scriptOfLines(walkthrough.slice(0, 4)));
   const log = await page.$$eval('#transcript > div', (lines) => lines.map((line) => line.textContent));
   const stream = fs.readFileSync(path.join(HERE, '../../examples/demo-walkthrough.transcript'), 'utf8').split('\n');
-  // The stream's lines up to the fourth prompt, the page's open prompt line included.
-  const upTo = stream.findIndex((line, i) => line.startsWith('>') && stream.slice(0, i + 1).filter((l) => l.startsWith('>')).length === 3);
+  // The stream's lines up to its third prompt, the page's open prompt line included.
+  const prompts = stream.flatMap((line, i) => (line.startsWith('>') ? [i] : []));
+  const upTo = prompts[2];
   assert.deepEqual(log.slice(0, upTo + 1), stream.slice(0, upTo + 1));
   assert.equal(log[log.length - 1], '>');
   assert.equal(await page.$eval('#transcript', (element) => element.getAttribute('role')), 'log');

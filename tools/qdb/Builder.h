@@ -13,7 +13,6 @@
 
 namespace quorvan::qdb {
 
-inline constexpr int FILLER_NUMBER = 26;  // never given to a declared room, object or message
 inline constexpr const char* SIGNATURE = "qdb adventure database 1";
 
 std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics);

@@ -30,12 +30,6 @@ std::string shown(const Bytes& bytes) {
     return out;
 }
 
-Bytes trimmed(Bytes text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == Bytes::npos ? 0 : last + 1);
-    return text;
-}
-
 class Checker {
 public:
     explicit Checker(const ReadReport& report)
@@ -64,10 +58,10 @@ private:
     void fault(const std::string& message) { faults_.push_back(message); }
 
     std::string objectName(int n) const {
-        return "object " + str(n) + " (" + shown(trimmed(image_.objects[static_cast<std::size_t>(n - 1)].substr(OBJECT_NAME_FIRST - 1, OBJECT_NAME_SHOWN))) + ")";
+        return "object " + str(n) + " (" + shown(withoutTrailingBlanks(image_.objects[static_cast<std::size_t>(n - 1)].substr(OBJECT_NAME_FIRST - 1, OBJECT_NAME_SHOWN))) + ")";
     }
     std::string roomName(int n) const {
-        return "room " + str(n) + " (" + shown(trimmed(roomNameField(image_.rooms[static_cast<std::size_t>(n - 1)]))) + ")";
+        return "room " + str(n) + " (" + shown(withoutTrailingBlanks(roomNameField(image_.rooms[static_cast<std::size_t>(n - 1)]))) + ")";
     }
     bool isRoom(int n) const { return n >= 1 && n <= rooms_; }
     bool isLocation(int n) const { return n == 0 || n == CARRIED || isRoom(n); }
@@ -85,8 +79,7 @@ private:
             if (location != 0) usedObjects_.insert(n);
             if (isRoom(location)) usedRooms_.insert(location);
             if (isRoom(home)) usedRooms_.insert(home);
-            const std::size_t last = record.find_last_not_of(' ');
-            const std::size_t kept = last == Bytes::npos ? 0 : last + 1;
+            const std::size_t kept = withoutTrailingBlanks(record).size();
             const bool loadFails = kept == 0 || (location == CARRIED && kept < OBJECT_WEIGHT);  // the reader said so
             if (kept == 1 && location == END_MARK) {
                 fault(name + " reads as the end mark once the loader removes the blanks at its end");

@@ -20,16 +20,10 @@ constexpr std::size_t FILLER = FILLER_NUMBER;
 
 std::string str(long value) { return std::to_string(value); }
 
-Bytes trimmed(Bytes text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == Bytes::npos ? 0 : last + 1);
-    return text;
-}
-
 // A joined text without the blanks at its end, as far as that keeps its
 // number of records.
 Bytes joinedText(const Bytes& records) {
-    Bytes text = trimmed(records);
+    Bytes text = withoutTrailingBlanks(records);
     const std::size_t count = records.size() / RECORD_SIZE;
     if (count > 1 && text.size() <= (count - 1) * RECORD_SIZE) text = records.substr(0, (count - 1) * RECORD_SIZE + 1);
     return text;
@@ -88,7 +82,7 @@ private:
         }
         NameMaker objectNames;
         for (std::size_t n = 1; n <= image_.objects.size(); ++n) {
-            Bytes name = trimmed(objectNameField(image_.objects[n - 1]));
+            Bytes name = withoutTrailingBlanks(objectNameField(image_.objects[n - 1]));
             for (const char* article : {"a ", "an ", "the ", "some "}) {
                 const std::string a = article;
                 if (lowerCase(name.substr(0, a.size())) == a) name = name.substr(a.size());
@@ -281,7 +275,7 @@ private:
         std::vector<std::string> lines;
         if (records) {
             for (std::size_t r = 0; r < bytes.size(); r += RECORD_SIZE) {
-                lines.push_back(quotedString(trimmed(bytes.substr(r, RECORD_SIZE))));
+                lines.push_back(quotedString(withoutTrailingBlanks(bytes.substr(r, RECORD_SIZE))));
             }
         } else {
             lines = textLines(joinedText(bytes));
@@ -296,7 +290,7 @@ private:
         for (std::size_t r = 1; r <= image_.rooms.size(); ++r) {
             if (r == FILLER && fillers_[0]) continue;
             const Bytes& record = image_.rooms[r - 1];
-            out_ << "room " << roomNames_[r - 1] << " " << quotedString(trimmed(roomNameField(record))) << "\n";
+            out_ << "room " << roomNames_[r - 1] << " " << quotedString(withoutTrailingBlanks(roomNameField(record))) << "\n";
             for (std::size_t d = 0; d < EXIT_COUNT; ++d) {
                 if (record[d] != '\0') out_ << "  " << directions[d] << " " << roomRef(byteAt(record, d)) << "\n";
             }
@@ -313,7 +307,7 @@ private:
             const int home = byteAt(record, OBJECT_HOME - 1);
             const int weight = byteAt(record, OBJECT_WEIGHT - 1);
             const int points = byteAt(record, OBJECT_POINTS - 1);
-            out_ << "\nobject " << objectNames_[n - 1] << " " << quotedString(trimmed(objectNameField(record))) << "\n";
+            out_ << "\nobject " << objectNames_[n - 1] << " " << quotedString(withoutTrailingBlanks(objectNameField(record))) << "\n";
             if (location != 0) out_ << "  at " << locationRef(location) << "\n";
             if (home != location) out_ << "  home " << locationRef(home) << "\n";
             if (weight == FIXED_WEIGHT) out_ << "  weight fixed\n";

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <span>
 
 #include "tokens/TokenTable.h"
 #include "support/Bytes.h"
@@ -30,7 +29,6 @@ struct DecodedToken {
     std::size_t argCount = 0;
     bool cutShort = false;  // the program ends before all its argument bytes
 
-    std::span<const std::uint8_t> args() const noexcept { return {argBytes.data(), argCount}; }
 };
 
 // for (TokenCursor cursor(program); const auto token = cursor.next();) ...

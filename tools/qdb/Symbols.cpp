@@ -19,7 +19,7 @@ std::optional<std::uint8_t> Symbols::numbered(const Ref& ref, int count, bool fi
                                               const std::string& what) {
     if (ref.value < 1 || ref.value > count || (filler && ref.value == FILLER_NUMBER)) {
         d.error(ref.line, what + ": there is no " + kind + " " + std::to_string(ref.value) +
-                              (filler && ref.value == 26 ? " (qdb keeps number 26 free)" : "") +
+                              (filler && ref.value == FILLER_NUMBER ? " (qdb keeps number 26 free)" : "") +
                               " (write =" + std::to_string(ref.value) + " for the raw byte)");
         return std::nullopt;
     }

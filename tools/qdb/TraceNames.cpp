@@ -135,7 +135,7 @@ std::string TraceNames::autoAction(int k) const {
 std::string TraceNames::firstWordOf(const std::vector<std::vector<std::string>>& lines, const std::string& word) {
     for (const auto& line : lines) {
         for (const std::string& w : line) {
-            if (w.substr(0, MAX_WORD_LENGTH) == word && !line.empty()) return lowerCase(line.front());
+            if (w.substr(0, MAX_WORD_LENGTH) == word) return lowerCase(line.front());
         }
     }
     return lowerCase(word);

@@ -15,9 +15,12 @@ bool isGameOver(const DecodedToken& token) { return token.token != nullptr && to
 // can have changed the World; the move it counted is left out.
 void Tracer::descriptionStarts(const World& world) {
     WorldState now = WorldState::of(world);
-    if (state_ && !changesBetween(*state_, now, names_, false).empty()) {
-        output_.line(PROGRAM_INDENT, "built-in command");
-        writeChanges(now, false);
+    if (state_) {
+        const std::vector<std::string> changes = changesBetween(*state_, now, names_, false);
+        if (!changes.empty()) {
+            output_.line(PROGRAM_INDENT, "built-in command");
+            writeChanges(changes);
+        }
     }
     state_ = std::move(now);
 }
@@ -29,31 +32,31 @@ void Tracer::actionProgramRuns(const ParsedCommand& command) { pending_ = "actio
 void Tracer::runStarts(const Bytes& program, const World& world) {
     output_.line(PROGRAM_INDENT, pending_.empty() ? "program" : pending_);
     pending_.clear();
-    program_ = program;
+    program_ = &program;
     state_ = WorldState::of(world);
 }
 
 void Tracer::clauseEnds(const ClauseEnd& clause, const World& world) noexcept {
     WorldState now = WorldState::of(world);
-    const bool changed = state_ && !changesBetween(*state_, now, names_, true).empty();
-    if (!clause.held && !clause.acted && !changed && !clause.cutOff) return;
+    const std::vector<std::string> changes =
+        state_ ? changesBetween(*state_, now, names_, true) : std::vector<std::string>{};
+    if (!clause.held && !clause.acted && changes.empty() && !clause.cutOff) return;
     const std::string text = clauseText(clause.first, clause.end);
     std::string how = clause.held ? "held" : "failed";
     if (clause.cutOff) {
         std::optional<DecodedToken> last;
-        for (TokenCursor cursor(program_); const auto token = cursor.next();) {
+        for (TokenCursor cursor(*program_); const auto token = cursor.next();) {
             if (token->offset < clause.end) last = token;
         }
         how = last && isGameOver(*last) ? "game over" : "stopped";
     }
     output_.line(CLAUSE_INDENT, how + ": " + text);
-    writeChanges(now, true);
+    writeChanges(changes);
     state_ = std::move(now);
 }
 
-void Tracer::writeChanges(const WorldState& now, bool withMoves) {
-    if (!state_) return;
-    for (const std::string& change : changesBetween(*state_, now, names_, withMoves)) output_.line(CHANGE_INDENT, change);
+void Tracer::writeChanges(const std::vector<std::string>& changes) {
+    for (const std::string& change : changes) output_.line(CHANGE_INDENT, change);
 }
 
 // Conditions and actions are set apart by a colon where actions follow
@@ -61,7 +64,7 @@ void Tracer::writeChanges(const WorldState& now, bool withMoves) {
 std::string Tracer::clauseText(std::size_t first, std::size_t end) const {
     std::string text;
     std::optional<DecodedToken> previous;
-    for (TokenCursor cursor(program_); const auto token = cursor.next();) {
+    for (TokenCursor cursor(*program_); const auto token = cursor.next();) {
         if (token->offset < first || token->offset >= end) continue;
         if (previous) {
             const bool afterConditions = previous->token != nullptr && previous->token->condition &&

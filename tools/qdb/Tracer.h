@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ProgramDecoder.h"
 #include "TraceNames.h"
@@ -34,12 +35,12 @@ public:
 
 private:
     std::string tokenText(const DecodedToken& token) const;
-    void writeChanges(const WorldState& now, bool withMoves);
+    void writeChanges(const std::vector<std::string>& changes);
 
     const TraceNames& names_;
     TraceOutput& output_;
     std::string pending_;  // the name of the program about to run
-    Bytes program_;  // the program running, kept for its clauses
+    const Bytes* program_ = nullptr;  // the program running; the runner keeps it for the whole run
     std::optional<WorldState> state_;  // the World as the last trace line left it
 };
 
