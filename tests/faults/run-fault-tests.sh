@@ -424,6 +424,19 @@ load_from_slow_fifo() { rm -f "$1/FAULTS.DAT" && mkfifo "$1/FAULTS.DAT" && slow_
 open_of_lone_data_fifo() { rm -f "$1/FAULTS.DAT" && mkfifo "$1/FAULTS.DAT"; }
 open_of_lone_text_fifo() { rm -f "$1/FAULTS.REF" && mkfifo "$1/FAULTS.REF"; }
 
+# PID has opened a FIFO of DIR or waits in the open of one: the busy state a
+# signal is to meet, looked for rather than hoped for after a fixed sleep.
+busy_with_fifo() {  # busy_with_fifo PID DIR
+    local pid=$1 dir=$2 tries=$((TIMEOUT * 20))
+    while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+        [ "$(cat "/proc/$pid/wchan" 2>/dev/null)" = wait_for_partner ] && return 0
+        ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF -- "$dir/FAULTS." && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
 # The signal ends the run within a second, with status 0 and no failure shown.
 signal_while_busy() {  # signal_while_busy SIGNAL SETUP
     local signal=$1 setup=$2 dir pid tries=20 alive=0
@@ -432,8 +445,7 @@ signal_while_busy() {  # signal_while_busy SIGNAL SETUP
     printf 'FAULTS\n' >"$dir/keys"
     (cd "$dir" && exec "$QUORVAN" <keys >out 2>&1) &
     pid=$!
-    sleep 0.5
-    kill -0 "$pid" 2>/dev/null && alive=1
+    busy_with_fifo "$pid" "$dir" && alive=1
     kill -s "$signal" "$pid" 2>/dev/null
     while [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
         sleep 0.05
@@ -443,7 +455,7 @@ signal_while_busy() {  # signal_while_busy SIGNAL SETUP
     wait "$pid"
     local status=$?
     stop_writers
-    [ $alive = 1 ] || echo "    the run had ended before the signal came"
+    [ $alive = 1 ] || echo "    the run was not busy with its FIFO when the signal came"
     [ $tries -gt 0 ] || echo "    the run went on after the signal"
     [ $alive = 1 ] && [ $tries -gt 0 ] && [ $status -eq 0 ] && ! shows "$dir" "ERROR" &&
         ! shows "$dir" "Depress space bar"
@@ -549,7 +561,9 @@ signal_in_terminal_while_busy() {  # signal_in_terminal_while_busy SESSION SIGNA
     fi
     "$setup" "$WORK/tty-$session"
     tmx send-keys -t "$session" FAULTS Enter
-    sleep 0.5
+    if ! busy_with_fifo "$(pid_of "$session")" "$WORK/tty-$session"; then
+        fail "$signal $what in a terminal: the run is busy with its FIFO" "$(dump_pane "$session")"
+    fi
     kill -s "$signal" "$(pid_of "$session")"
     if restored "$session"; then
         pass "$signal $what in a terminal: status 0 and the terminal restored"
