@@ -2,7 +2,7 @@
 // they are readable, 40 on a phone; a tap on the screen opens the keyboard.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { DEMO_DIR, DESKTOP, PHONE, openPage, playInPage, playNatively, scriptOfLines, sharedBrowser } from './support.mjs';
+import { DEMO_DIR, DESKTOP, PHONE, openPage, playInPage, playNatively, rows, scriptOfLines, sharedBrowser, waitIdle } from './support.mjs';
 
 const shared = sharedBrowser();
 
@@ -62,4 +62,14 @@ test('on a phone a tap on the screen gives the game the focus, and on-screen key
       await page.close();
     });
   }
+});
+
+test('symbols of the PC character set typed at a prompt show as themselves', async () => {
+  const page = await openPage(shared.chromium.browser, shared.server.url);
+  // An accent, a block, a box line, Greek: bytes 130, 176, 196, 225.
+  const symbols = 'é░─ß';
+  await page.keyboard.type(symbols);
+  await waitIdle(page);
+  assert.ok((await rows(page)).some((row) => row.startsWith(`Adventure name ${symbols}`)));
+  await page.close();
 });
