@@ -9,6 +9,7 @@ Arguments Arguments::parse(std::span<const char* const> arguments) {
         if (text == "--help") parsed.help = true;
         if (text == "--version") parsed.version = true;
         if (text == "--plain") parsed.plain = true;
+        if (text == "--json") parsed.json = true;
     }
     return parsed;
 }

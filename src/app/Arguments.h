@@ -12,6 +12,7 @@ struct Arguments {
     bool help = false;     // --help: print HELP_TEXT and exit
     bool version = false;  // --version: print VERSION_TEXT and exit
     bool plain = false;    // --plain: the plain stream on a terminal too
+    bool json = false;     // --json: the JSON display for programs that play
 
     static Arguments parse(std::span<const char* const> arguments);
 };
@@ -19,12 +20,14 @@ struct Arguments {
 inline constexpr std::string_view VERSION_TEXT = "quorvan 2.1\n";
 
 inline constexpr std::string_view HELP_TEXT =
-    "Usage: quorvan [--plain | --help | --version]\n"
+    "Usage: quorvan [--plain | --json | --help | --version]\n"
     "Plays a text adventure from the current directory: type its name (the\n"
     "NAME of NAME.DAT and NAME.REF) at the \"Adventure name\" prompt.\n"
     "\n"
     "  --plain    write the game as a plain stream of lines, also on a\n"
     "             terminal (for screen readers and Braille displays)\n"
+    "  --json     play through JSON lines on standard input and output, for\n"
+    "             programs that play (see quorvan(6))\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
     "\n"

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/Arguments.h"
+#include "app/JsonPlay.h"
 #include "app/OpenTerminal.h"
 
 namespace {
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     if (arguments.help) return print(quorvan::HELP_TEXT);
     if (arguments.version) return print(quorvan::VERSION_TEXT);
     try {
+        if (arguments.json) {
+            quorvan::playThroughJson(*quorvan::openJsonDisplay(), ".");
+            return quorvan::JSON_RUN_STATUS;
+        }
         const quorvan::Display display = quorvan::openDisplay(arguments.plain);
         quorvan::App(*display.terminal, ".", display.transcriptReader).run();
     } catch (const std::exception& unexpected) {
