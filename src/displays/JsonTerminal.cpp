@@ -30,7 +30,6 @@ std::string_view reasonName(std::optional<ProgramEnd::Reason> reason) {
 JsonTerminal::JsonTerminal(std::unique_ptr<StreamInput> input, int output, int columns)
     : input_(std::move(input)), lines_(*input_), output_(output), columns_(columns) {
     out_.reserve(OUTPUT_CHUNK);
-    row_.reserve(Screen::MAX_WIDTH);
 }
 
 JsonTerminal::~JsonTerminal() { flush(); }
@@ -126,19 +125,17 @@ void JsonTerminal::writeScreen(std::string_view type) {
     out_ += R"(","n":)";
     out_ += std::to_string(++updates_);
     out_ += R"(,"width":)";
-    out_ += std::to_string(screen_.width);
+    out_ += std::to_string(shown().width);
     out_ += R"(,"rows":[)";
     for (int row = 1; row <= Screen::ROWS; ++row) {
         if (row > 1) out_ += ',';
-        row_.clear();
-        for (int column = 1; column <= screen_.width; ++column) row_ += static_cast<char>(screen_.at(row, column).byte);
-        jsonWriter::appendCodePage(out_, row_);
+        jsonWriter::appendRow(out_, shown(), row);
     }
     out_ += R"(],"cursor":[)";
-    out_ += std::to_string(screen_.row);
+    out_ += std::to_string(shown().row);
     out_ += ',';
-    out_ += std::to_string(screen_.column);
-    out_ += screen_.cursorVisible ? ",true]" : ",false]";
+    out_ += std::to_string(shown().column);
+    out_ += shown().cursorVisible ? ",true]" : ",false]";
     out_ += R"(,"text":)";
     jsonWriter::appendString(out_, text_);
     out_ += R"(,"bells":)";
@@ -169,8 +166,13 @@ void JsonTerminal::end(std::optional<ProgramEnd::Reason> reason, int status) {
     flush();
 }
 
+// The transcript hands over a character at a time, mostly plain ASCII.
 void JsonTerminal::transcriptText(std::string_view bytes) {
-    for (const char c : bytes) text_ += codePage437Utf8(static_cast<std::uint8_t>(c));
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte >= 0x20 && byte < 0x7F) text_ += c;
+        else text_ += codePage437Utf8(byte);
+    }
 }
 
 }  // namespace quorvan

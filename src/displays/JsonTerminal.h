@@ -57,13 +57,18 @@ public:
     std::size_t heldInput() const noexcept { return lines_.heldCapacity(); }
 
     int columns() override { return columns_; }
-    void present(const Screen& screen) override { screen_ = screen; }
+    // The console presents its own screen before every wait, and it lasts
+    // as long as the run: it is read where it is, and copied only at the end.
+    void present(const Screen& screen) override { presented_ = &screen; }
     std::optional<Key> readKey(bool wait) override { return nextKey(wait, Wait::LINE); }
     std::optional<Key> readSingleKey(bool wait) override { return nextKey(wait, Wait::KEY); }
     // The rest of the message's keys, as the memory terminal drops its queue.
     void discardTypedKeys() override;
     void bell() override { ++bells_; }
-    void finish(const Screen& screen) override { screen_ = screen; }
+    void finish(const Screen& screen) override {
+        last_ = screen;
+        presented_ = &last_;
+    }
 
     void transcriptText(std::string_view bytes) override;
     void transcriptLineEnd() override { text_ += '\n'; }
@@ -76,6 +81,7 @@ private:
     void answer(const JsonLines::Line& line, Wait kind);
     void answerState();
     void answerSetState(Wait kind);
+    const Screen& shown() const { return *presented_; }
     void writeScreen(std::string_view type);
     void writeUpdate(Wait kind);
     void writeError(std::string_view message);
@@ -86,7 +92,8 @@ private:
     int output_;
     int columns_;
     JsonStateHost* host_ = nullptr;
-    Screen screen_{};
+    const Screen* presented_ = &last_;
+    Screen last_{};
     std::vector<Key> keys_;  // the keys of the last message, given from next_ on
     std::size_t next_ = 0;
     JsonMessage message_;
@@ -94,7 +101,6 @@ private:
     int bells_ = 0;
     long updates_ = 0;
     std::string out_;
-    std::string row_;  // one row's bytes while it is written
     bool outputBroken_ = false;
 };
 

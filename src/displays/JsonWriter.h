@@ -5,13 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "console/Screen.h"
+
 namespace quorvan::jsonWriter {
 
 // Appends utf8 as a JSON string, quotes included.
 void appendString(std::string& out, std::string_view utf8);
 
-// Appends bytes of the code page as a JSON string of their symbols.
-void appendCodePage(std::string& out, std::string_view bytes);
+// Appends row r (1..25) of the screen as a JSON string of its bytes'
+// symbols in the code page, every column of it.
+void appendRow(std::string& out, const Screen& screen, int r);
 
 // Appends bytes as a JSON string of the characters U+0000..U+00FF of the
 // same numbers, so that any bytes (a save file's, CR LF included) come back
