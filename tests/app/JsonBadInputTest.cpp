@@ -87,6 +87,16 @@ TEST(JsonInput, FieldsAMessageDoesNotUseAreIgnored) {
     EXPECT_EQ(extra.lines, plain.lines);
 }
 
+// Lines cut anywhere by the reads, a byte at a time included, are the same lines.
+TEST(JsonInput, ReadsOfAnySizeGiveTheSameRun) {
+    const DemoFolder folder;
+    std::vector<std::string> input;
+    for (const std::string& line : demoWalkthrough()) input.push_back(lineMessage(line));
+    input.resize(12);
+    const JsonRunResult whole = playJson(folder.path(), input);
+    for (const std::size_t chunk : {1u, 7u, 64u}) EXPECT_EQ(playJson(folder.path(), input, chunk).lines, whole.lines);
+}
+
 // A line of any length, in reads of any size, is held only up to its limit.
 TEST(JsonInput, ALineFarPastTheLimitIsDroppedInBoundedMemory) {
     const DemoFolder folder;
