@@ -162,7 +162,6 @@ private:
     // --- Saved games 57, 58 -----------------------------------------------------
     Step saveGame();
     Step restoreGame();
-    void refuseAdventureFile(const std::filesystem::path& path) const;
 };
 
 // A program cut short: the token wants a byte the program does not have.
