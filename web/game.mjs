@@ -22,8 +22,6 @@ export class Game {
     this.#events = { onState() {}, onEnded() {}, onSetAside() {}, ...events };
   }
 
-  get ended() { return this.#run !== null && this.#run.ended; }
-
   // The first run: the player's stored files beside the demo.
   begin(stored, demo) {
     this.#kept = stored;

@@ -24,7 +24,7 @@ export class Toolbar {
   showPlayAgain(shown) { this.#elements.playAgain.hidden = !shown; }
 
   async #report(work) {
-    const message = await work;
+    const message = await work.catch((error) => 'The files could not be read: ' + error.message);
     this.#keyboard.focus();
     if (message) this.#say(message);
   }
@@ -62,7 +62,7 @@ export class Toolbar {
     });
     e.playAgain.addEventListener('click', () => {
       this.#say('');
-      this.#game.restart();
+      this.#game.restart().catch((error) => this.#say('The interpreter could not start: ' + error.message));
       this.#keyboard.focus();
     });
     e.sound.addEventListener('click', () => this.#keyboard.focus());
