@@ -147,9 +147,10 @@ public:
     std::string_view name(int n) const;  // the shown name bytes, only those present; never fails for 1..objectEnd
 
     // --- Moving objects --------------------------------------------------------
-    // Every move keeps load equal to the weight of what the player carries,
-    // by the load rule: an object entering CARRIED adds its weight, one leaving
-    // it subtracts it, both with 16-bit wrap. Each looks up what it needs
+    // Every move keeps load in step with what the player carries, by the load
+    // rule: an object entering CARRIED adds its weight, one leaving it
+    // subtracts it, both with 16-bit wrap (two exceptions, below, are the
+    // action language's own). Each looks up what it needs
     // before it changes anything, so a record too short to hold its weight
     // (failure 5) fails with nothing moved. These are the only ways to move an
     // object, apart from a restore, which brings back its own load.
@@ -202,9 +203,9 @@ public:
 
 private:
     [[noreturn]] static void locationFailure();
-    void storeLocation(int n, std::uint8_t value);
-    void addWeightOf(int n, int sign);
     [[noreturn]] static void entryFailure();
+    void storeLocation(int n, std::uint8_t value);  // byte 1 of entry n, nothing else
+    void addWeightOf(int n, int sign);              // load += sign x weight of n, wrapped
     // Inline: the loader stores every entry of every table through it.
     static void store(std::vector<Bytes>& table, int i, Bytes&& entry) {
         if (i >= 0 && static_cast<std::size_t>(i) < table.size()) table[static_cast<std::size_t>(i)] = std::move(entry);
