@@ -170,7 +170,7 @@ void checkOutput(const std::string& output) {
             if (wait != "line" && wait != "key") violation("an unknown wait");
         } else if (type == "end") {
             checkScreen(message, ++updates);
-            if (message.at("status") != JSON_RUN_STATUS || !message.at("reason").is_string()) violation("a bad end");
+            if (message.at("status") != 0 || !message.at("reason").is_string()) violation("a bad end");
             ended = true;
         } else if (type == "error") {
             if (message.at("message").get<std::string>().empty()) violation("an error without its message");

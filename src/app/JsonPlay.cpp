@@ -1,7 +1,10 @@
 #include "app/JsonPlay.h"
 
+#include <optional>
+
 #include "app/App.h"
 #include "app/ErrorTrap.h"
+#include "displays/WriteThroughTerminal.h"
 #include "play/PromptSnapshot.h"
 #include "support/RuntimeFailure.h"
 
@@ -40,7 +43,7 @@ private:
 
 }  // namespace
 
-void playThroughJson(JsonTerminal& terminal, const std::filesystem::path& directory) {
+int playThroughJson(JsonTerminal& terminal, const std::filesystem::path& directory, TranscriptFile* transcript) {
     SnapshotHost host;
     struct Served {
         JsonTerminal& terminal;
@@ -49,10 +52,15 @@ void playThroughJson(JsonTerminal& terminal, const std::filesystem::path& direct
         Served& operator=(const Served&) = delete;
         ~Served() { terminal.serveState(nullptr); }
     } served(terminal, host);
-    App app(terminal, directory, &terminal);
+    std::optional<WriteThroughTerminal> writingThrough;
+    if (transcript != nullptr) writingThrough.emplace(terminal, *transcript);
+    App app(writingThrough ? static_cast<Terminal&>(*writingThrough) : terminal, directory, &terminal);
+    if (transcript != nullptr) app.addTranscriptReader(*transcript);
     app.shareSnapshot(&host);
     app.run();
-    terminal.end(app.endReason(), JSON_RUN_STATUS);
+    const int status = transcript != nullptr && !transcript->failure().empty() ? 1 : 0;
+    terminal.end(app.endReason(), status);
+    return status;
 }
 
 }  // namespace quorvan

@@ -6,13 +6,15 @@
 #include <filesystem>
 
 #include "displays/JsonTerminal.h"
+#include "displays/TranscriptFile.h"
 
 namespace quorvan {
 
-// The exit status of every run, whichever way it ends, as on the other displays.
-inline constexpr int JSON_RUN_STATUS = 0;
-
-// Plays one run on terminal in directory and writes its end message.
-void playThroughJson(JsonTerminal& terminal, const std::filesystem::path& directory);
+// Plays one run on terminal in directory, the running text also going to
+// transcript when one is given (--transcript), and writes the end message.
+// Returns the exit status it told, as the terminal edition gives it: 0
+// whichever way the game ended, 1 when the transcript lacks some of it.
+int playThroughJson(JsonTerminal& terminal, const std::filesystem::path& directory,
+                    TranscriptFile* transcript = nullptr);
 
 }  // namespace quorvan

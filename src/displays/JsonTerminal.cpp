@@ -4,7 +4,7 @@
 
 #include "displays/CodePage437.h"
 #include "displays/JsonWriter.h"
-#include "displays/WriteAll.h"
+#include "support/WriteAll.h"
 
 namespace quorvan {
 
@@ -36,7 +36,7 @@ JsonTerminal::~JsonTerminal() { flush(); }
 
 // A reader that went away gets nothing more; the run goes on to the end of its input.
 void JsonTerminal::flush() {
-    if (!outputBroken_ && !writeAll(output_, out_)) outputBroken_ = true;
+    if (!outputBroken_ && writeAll(output_, out_) != 0) outputBroken_ = true;
     out_.clear();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "JsonRun.h"
@@ -60,6 +62,19 @@ TEST(JsonDisplay, TheDemoToItsEndShowsWhatTheMemoryTerminalShowsAndWritesThePlai
     std::string text;
     for (const Json& message : json.messages) text += message.at("text").get<std::string>();
     EXPECT_EQ(text, plainTranscript(DemoFolder().path(), bytes));
+}
+
+TEST(JsonDisplay, WithATranscriptTheFileHoldsTheTextTheMessagesCarry) {
+    const DemoFolder folder;
+    std::vector<std::string> input;
+    for (const std::string& line : demoWalkthrough()) input.push_back(lineMessage(line));
+    input.resize(10);
+    const JsonRunResult json = playJson(folder.path(), input, 4096, folder.path() / "carrow.txt");
+    std::string text;
+    for (const Json& message : json.messages) text += message.at("text").get<std::string>();
+    std::ifstream file(folder.path() / "carrow.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
+    EXPECT_EQ(json.end().at("status"), 0);
 }
 
 TEST(JsonDisplay, KeysByNameActAsTheKeysTheyName) {

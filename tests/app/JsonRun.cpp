@@ -15,6 +15,7 @@
 #include "displays/JsonTerminal.h"
 #include "displays/MemoryTerminal.h"
 #include "displays/StreamTerminal.h"
+#include "displays/TranscriptFile.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan::testing {
@@ -132,14 +133,18 @@ const Json& JsonRunResult::end() const {
     return messages.back();
 }
 
-JsonRunResult playJson(const std::filesystem::path& folder, const std::vector<std::string>& input, std::size_t chunk) {
+JsonRunResult playJson(const std::filesystem::path& folder, const std::vector<std::string>& input, std::size_t chunk,
+                       const std::filesystem::path& transcript) {
     std::string bytes;
     for (const std::string& line : input) bytes += line + "\n";
     File output = temporaryFile();
     JsonRunResult result;
     {
+        TranscriptFile::Opened file;
+        if (!transcript.empty()) file = TranscriptFile::open(transcript);
+        EXPECT_TRUE(transcript.empty() || file.file) << file.refusal;
         JsonTerminal terminal(std::make_unique<BytesInput>(bytes, chunk), fileno(output.get()));
-        playThroughJson(terminal, folder);
+        playThroughJson(terminal, folder, file.file.get());
         result.heldInput = terminal.heldInput();
     }
     const std::string text = contentOf(output.get());

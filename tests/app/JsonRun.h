@@ -49,9 +49,10 @@ struct JsonRunResult {
 };
 
 // Plays input (each element one line, the line feed added) through the JSON
-// display in folder, handed over in reads of at most chunk bytes.
+// display in folder, handed over in reads of at most chunk bytes; the running
+// text goes to transcript too when one is named (--transcript).
 JsonRunResult playJson(const std::filesystem::path& folder, const std::vector<std::string>& input,
-                       std::size_t chunk = 4096);
+                       std::size_t chunk = 4096, const std::filesystem::path& transcript = {});
 
 // What the memory terminal shows at a wait where no key is left.
 struct Shown {
