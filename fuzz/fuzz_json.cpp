@@ -3,8 +3,8 @@
 // (bit 0: the name and the space bar come first; bit 1: a line starting
 // with '@' becomes a set-state of a real save with the rest of the line
 // written over it, at the offset its first byte gives; bit 2: the last line
-// is repeated past the line limit), a byte for the size of each read (that
-// plus one), then the lines.
+// is repeated past the line limit; bit 3: 40 columns), a byte for the size
+// of each read (that plus one), then the lines.
 // The rules: the run ends by its end message; every output line is a JSON
 // object of a known type; updates are numbered from 1 and carry 25 rows of
 // the screen's width, a cursor on the screen and a known wait; a state holds
@@ -198,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ftruncate(output, 0) != 0 || lseek(output, 0, SEEK_SET) != 0) violation("cannot empty the output");
     std::size_t held = 0;
     try {
-        ScratchJsonTerminal terminal(std::make_unique<BytesInput>(input, byteAt(bytes, 1) + 1u), output);
+        const int columns = (byteAt(bytes, 0) & 8) != 0 ? 40 : 80;
+        ScratchJsonTerminal terminal(std::make_unique<BytesInput>(input, byteAt(bytes, 1) + 1u), output, columns);
         playThroughJson(terminal, scratchDirectory());
         held = terminal.heldInput();
     } catch (const std::exception& unexpected) {

@@ -142,6 +142,7 @@ void jsonSeeds() {
                             "{\"type\":\"text\",\"text\":\"\u20ac\\u0000\"}\n\xc3(\n{\"type\":\"set-state\"}\n"
                             "{\"type\":\"line\",\"text\":\"GAME\"}\n{\"type\":\"key\",\"key\":\"Space\"}\n");
     seed("json", "long-line", bytes({5, 200}) + "{\"type\":\"line\",\"text\":\"I\"}\n");
+    seed("json", "narrow", bytes({9, 31}) + play);
 }
 
 }  // namespace
