@@ -320,8 +320,14 @@ private:
         return true;
     }
 
-    void checkText(std::size_t position, const std::string& where) {
-        const Int16 pointer = image_.pointers[position - 1];
+    // field: the header's value that sizes the pointer's block.
+    void checkText(std::optional<Int16> found, const std::string& where, const std::string& field) {
+        if (!found) {
+            fault(where + " has no text pointer: the header's " + field +
+                  " leaves none for it in the pointer list (failure 5 when shown)");
+            return;
+        }
+        const Int16 pointer = *found;
         const PointerSpan span = spanOf(pointer);
         if (span.first < 1 && span.extra >= 0) {
             fault(where + " has text pointer " + str(pointer) + ", which names no record (failure 63 when shown)");
@@ -333,21 +339,25 @@ private:
     }
 
     void checkTexts() {
+        const std::string objectEnd = "object end " + str(header_.objectEnd);
+        const std::string roomEnd = "room end " + str(header_.roomEnd);
+        const std::string messageCount = "message count " + str(header_.messageCount);
         for (const int n : usedObjects_) {
-            if (n >= 1 && n <= objects_) checkText(static_cast<std::size_t>(n), objectName(n) + "'s text");
+            if (n >= 1 && n <= objects_) {
+                checkText(image_.objectText(static_cast<std::size_t>(n)), objectName(n) + "'s text", objectEnd);
+            }
         }
         for (const int r : usedRooms_) {
-            if (isRoom(r)) checkText(static_cast<std::size_t>(blocks_.roomTextBase + r), roomName(r) + "'s text");
+            if (isRoom(r)) checkText(image_.roomText(static_cast<std::size_t>(r)), roomName(r) + "'s text", roomEnd);
         }
         for (const int m : usedMessages_) {
-            checkText(static_cast<std::size_t>(blocks_.messageTextBase + m), "message " + str(m));
+            checkText(image_.messageText(static_cast<std::size_t>(m)), "message " + str(m), messageCount);
         }
     }
 
     const ReadReport& report_;
     const Image& image_;
     DatabaseHeader header_;
-    PointerBlocks blocks_ = pointerBlocksOf(header_);
     int objects_ = 0;
     int rooms_ = 0;
     int messages_ = 0;

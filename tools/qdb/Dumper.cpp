@@ -65,14 +65,14 @@ private:
 
     bool roomFiller() const {
         return image_.rooms.size() >= FILLER && image_.rooms[FILLER - 1] == fillerRoomRecord() &&
-               image_.roomText(FILLER) == 0;
+               image_.roomText(FILLER) == Int16{0};
     }
     bool objectFiller() const {
         return image_.objects.size() >= FILLER && image_.objects[FILLER - 1] == fillerObjectRecord() &&
-               image_.objectText(FILLER) == 0;
+               image_.objectText(FILLER) == Int16{0};
     }
     bool messageFiller() const {
-        return header_.messageCount >= FILLER && image_.messageText(FILLER) == 0;
+        return header_.messageCount >= FILLER && image_.messageText(FILLER) == Int16{0};
     }
 
     void prepare() {
@@ -91,7 +91,7 @@ private:
         }
         NameMaker messageNames;
         for (std::size_t m = 1; m <= header_.messageCount; ++m) {
-            const Bytes text = textOf(image_, image_.messageText(m));
+            const Bytes text = textOf(image_, image_.messageText(m).value_or(0));
             std::string words;
             int count = 0;
             for (std::size_t i = 0; i < text.size() && count < 3; ++i) {
@@ -294,7 +294,7 @@ private:
             for (std::size_t d = 0; d < EXIT_COUNT; ++d) {
                 if (record[d] != '\0') out_ << "  " << directions[d] << " " << roomRef(byteAt(record, d)) << "\n";
             }
-            text("  ", image_.roomText(r), false);
+            text("  ", image_.roomText(r).value_or(0), false);
         }
         out_ << "\nstart " << roomRef(image_.startRoom) << "\n";
     }
@@ -313,7 +313,7 @@ private:
             if (weight == FIXED_WEIGHT) out_ << "  weight fixed\n";
             if (weight != 0 && weight != FIXED_WEIGHT) out_ << "  weight " << weight << "\n";
             if (points != 0) out_ << "  points " << points << "\n";
-            text("  ", image_.objectText(n), true);
+            text("  ", image_.objectText(n).value_or(0), true);
         }
     }
 
@@ -336,13 +336,13 @@ private:
         out_ << "\n";
         for (std::size_t m = 1; m <= header_.messageCount; ++m) {
             if (m == FILLER && fillers_[2]) continue;
-            messageText("message " + messageNames_[m - 1], image_.messageText(m));
+            messageText("message " + messageNames_[m - 1], image_.messageText(m).value_or(0));
         }
     }
 
     void endTexts() {
-        const Int16 objectEnd = image_.objectText(header_.objectEnd);
-        const Int16 roomEnd = image_.roomText(header_.roomEnd);
+        const Int16 objectEnd = image_.objectText(header_.objectEnd).value_or(0);
+        const Int16 roomEnd = image_.roomText(header_.roomEnd).value_or(0);
         if (objectEnd != 0) messageText("\nobject-end-text", objectEnd);
         if (roomEnd != 0) messageText("\nroom-end-text", roomEnd);
     }
@@ -587,11 +587,35 @@ std::optional<RenderChoices> chooseRendering(const ReadReport& report, const std
     return choices;
 }
 
+// The source names a text for every room, object and message: one that the
+// header gives no pointer cannot be written.
+std::optional<std::string> textWithoutPointer(const Image& image) {
+    const DatabaseHeader header = image.header();
+    const auto missing = [](const std::string& what, std::size_t n, const char* field, int value) {
+        return what + " " + str(static_cast<long>(n)) + " has no text pointer: the header's " + field + " " +
+               str(value) + " leaves none for it in the pointer list";
+    };
+    for (std::size_t r = 1; r <= image.rooms.size(); ++r) {
+        if (!image.roomText(r)) return missing("room", r, "room end", header.roomEnd);
+    }
+    for (std::size_t n = 1; n <= image.objects.size(); ++n) {
+        if (!image.objectText(n)) return missing("object", n, "object end", header.objectEnd);
+    }
+    for (std::size_t m = 1; m <= header.messageCount; ++m) {
+        if (!image.messageText(m)) return missing("message", m, "message count", header.messageCount);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool dumpSource(const ReadReport& report, const std::string& title, std::ostream& out, std::string& error) {
     if (!report.loadable) {
         error = "the database does not load: " + (report.faults.empty() ? std::string("?") : report.faults.front());
+        return false;
+    }
+    if (const auto missing = textWithoutPointer(report.image)) {
+        error = "the database cannot be dumped: " + *missing;
         return false;
     }
     const auto choices = chooseRendering(report, title, error);

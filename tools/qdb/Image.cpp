@@ -28,6 +28,28 @@ Bytes Image::record(std::int32_t n) const {
     return bytes;
 }
 
+std::optional<Int16> Image::roomText(std::size_t r) const {
+    const DatabaseHeader h = header();
+    return pointerIn(pointerBlocksOf(h).roomTextBase, h.roomEnd, r);
+}
+
+std::optional<Int16> Image::messageText(std::size_t m) const {
+    const DatabaseHeader h = header();
+    return pointerIn(pointerBlocksOf(h).messageTextBase, h.messageCount, m);
+}
+
+Int16 Image::actionEntry(std::size_t k) const {
+    const DatabaseHeader h = header();
+    return pointerIn(pointerBlocksOf(h).actionTableBase, h.actionEntryCount, k).value_or(0);
+}
+
+std::optional<Int16> Image::pointerIn(std::int32_t base, std::int32_t size, std::size_t k) const {
+    if (k < 1 || size < 0 || k > static_cast<std::size_t>(size)) return std::nullopt;
+    const std::size_t position = static_cast<std::size_t>(base) + k - 1;
+    if (position >= pointers.size()) return std::nullopt;
+    return pointers[position];
+}
+
 Bytes textOf(const Image& image, Int16 pointer) {
     const PointerSpan span = spanOf(pointer);
     Bytes text;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "database/FileFormat.h"
@@ -29,17 +30,18 @@ struct Image {
     // Record n (1-based); beyond the end of the file zero bytes.
     Bytes record(std::int32_t n) const;
 
-    // The pointer of entry k (1-based) of each block of the pointer list.
-    Int16 objectText(std::size_t n) const { return pointerAt(0, n); }
-    Int16 roomText(std::size_t r) const { return pointerAt(blocks().roomTextBase, r); }
-    Int16 messageText(std::size_t m) const { return pointerAt(blocks().messageTextBase, m); }
-    Int16 actionEntry(std::size_t k) const { return pointerAt(blocks().actionTableBase, k); }
+    // The pointer of entry k (1-based) of each block of the pointer list:
+    // nothing where the header gives the block no entry k or the list as read
+    // ends before it (the interpreter fails there).
+    std::optional<Int16> objectText(std::size_t n) const { return pointerIn(0, header().objectEnd, n); }
+    std::optional<Int16> roomText(std::size_t r) const;
+    std::optional<Int16> messageText(std::size_t m) const;
+    // Beyond the table an entry reads as 0, no program, as in play.
+    Int16 actionEntry(std::size_t k) const;
     PointerBlocks blocks() const noexcept { return pointerBlocksOf(header()); }
 
 private:
-    Int16 pointerAt(std::int32_t base, std::size_t k) const {
-        return pointers[static_cast<std::size_t>(base) + k - 1];
-    }
+    std::optional<Int16> pointerIn(std::int32_t base, std::int32_t size, std::size_t k) const;
 };
 
 // The name fields of a whole object or room record.
