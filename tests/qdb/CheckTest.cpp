@@ -6,9 +6,9 @@
 #include <functional>
 #include <sstream>
 
-#include "Checker.h"
-#include "Commands.h"
 #include "QdbTestSupport.h"
+#include "check/Checker.h"
+#include "commands/Commands.h"
 
 namespace quorvan::qdb::testing {
 namespace {
