@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "displays/CodePage437.h"
-#include "displays/WriteAll.h"
 #include "support/FileKind.h"
+#include "support/WriteAll.h"
 
 namespace quorvan {
 
@@ -89,8 +89,10 @@ TranscriptFile::~TranscriptFile() {
 // transcript would pass unseen, a missing end does not.
 void TranscriptFile::writeThrough() {
     if (pending_.empty()) return;
-    if (failure_.empty() && !writeAll(descriptor_, pending_)) {
-        failure_ = "the transcript in '" + name_ + "' is incomplete: " + std::strerror(errno);
+    if (failure_.empty()) {
+        if (const int error = writeAll(descriptor_, pending_); error != 0) {
+            failure_ = "the transcript in '" + name_ + "' is incomplete: " + std::strerror(error);
+        }
     }
     pending_.clear();
 }
