@@ -1,8 +1,10 @@
 #pragma once
 // Reading a token program back into its tokens the way the runner steps
-// through it: the token byte, then its argument bytes. Shared by check and
-// dump. Tokens are handed out one at a time and hold no storage of their
-// own, so that a program of any length is decoded in constant memory.
+// through it: the token byte, then its argument bytes. The one decoder of
+// qdb, shared by check, dump and trace (and the parser asks it which tokens
+// read the noun's object). Tokens are handed out one at a time and hold no
+// storage of their own, so that a program of any length is decoded in
+// constant memory.
 
 #include <array>
 #include <cstddef>
