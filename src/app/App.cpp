@@ -8,7 +8,9 @@
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/World.h"
+#include "play/PromptState.h"
 #include "play/TurnCycle.h"
+#include "play/UndoHistory.h"
 #include "support/ProgramEnd.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
@@ -72,21 +74,47 @@ void App::run() {
     FinishOnExit finish(console);
     World world;
     ErrorTrap trap(console);
+    std::optional<PromptState> resumed;
+    std::string adventure;
+    if (resumption_) {
+        Resumed attempt = resume(*resumption_, directory_, world);
+        resumed = std::move(attempt.state);
+        if (resumed) {
+            adventure = resumption_->adventure;
+        } else if (refused_) {
+            refused_(attempt.refusal);
+        }
+        resumption_.reset();
+    }
     try {
-        // Start-up and loading run once; when the player resumes from a
-        // failure in them, play goes on with the World as far as it got.
-        trap.guard([&] {
-            StartUp startUp(console, trap, directory_);
-            DataFile dataFile = startUp.run(world);
-            Loader(world, console, dataFile, console.width()).load();
-        });
+        if (resumed) {
+            trap.arm();
+        } else {
+            // Start-up and loading run once; when the player resumes from a
+            // failure in them, play goes on with the World as far as it got.
+            trap.guard([&] {
+                StartUp startUp(console, trap, directory_);
+                DataFile dataFile = startUp.run(world);
+                adventure = startUp.adventure();
+                Loader(world, console, dataFile, console.width()).load();
+            });
+        }
         ParsedCommand command;
         ProgramRunner runner(world, console, command, directory_);
         TurnCycle cycle(world, console, command, runner);
         cycle.observe(observer_);
-        PromptSnapshot snapshot(world, console, cycle);
+        std::optional<UndoHistory> history;
+        if (undo_) cycle.keepHistory(&history.emplace(world, console, runner));
+        if (resumed) putBackPromptState(*resumed, world, console, runner);
+        PromptSnapshot snapshot(world, console, cycle, adventure);
         const SharedSnapshot shared(snapshotUser_, snapshot);
-        for (;;) trap.guard([&] { cycle.play(); });
+        bool atPrompt = resumed.has_value();
+        for (;;) {
+            trap.guard([&] {
+                if (std::exchange(atPrompt, false)) cycle.playFromPrompt();
+                cycle.play();
+            });
+        }
     } catch (const ProgramEnd& end) {
         endReason_ = end.reason();
         switch (end.reason()) {

@@ -3,10 +3,14 @@
 // error trap. Returns when the program ends (every way ends with status 0).
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/Terminal.h"
+#include "app/Resumption.h"
 #include "console/Transcript.h"
 #include "play/PlayObserver.h"
 #include "play/PromptSnapshot.h"
@@ -38,6 +42,17 @@ public:
     void observe(PlayObserver* observer) noexcept { observer_ = observer; }
     // The user of the game's snapshot for the runs to come; none by default.
     void shareSnapshot(SnapshotUser* user) noexcept { snapshotUser_ = user; }
+    // An undo history at every command prompt for the runs to come, where
+    // the undo request (keys::SCAN_UNDO) takes the last turn back; none by
+    // default, and then the game is exactly as without.
+    void keepUndoHistory(bool keep = true) noexcept { undo_ = keep; }
+    // The next run begins at the command prompt that resumption was taken at
+    // instead of the title screen; when it cannot be used, refused is told
+    // why and the run starts anew.
+    void resumeFrom(Resumption resumption, std::function<void(const std::string& reason)> refused) {
+        resumption_ = std::move(resumption);
+        refused_ = std::move(refused);
+    }
 
     // How the last run ended (for tests and the program entry); empty before
     // a run has ended.
@@ -49,6 +64,9 @@ private:
     std::vector<TranscriptReader*> transcriptReaders_;
     PlayObserver* observer_ = nullptr;
     SnapshotUser* snapshotUser_ = nullptr;
+    bool undo_ = false;
+    std::optional<Resumption> resumption_;
+    std::function<void(const std::string&)> refused_;
     std::optional<ProgramEnd::Reason> endReason_;
 };
 

@@ -15,6 +15,7 @@ struct Arguments {
     bool version = false;  // --version: print VERSION_TEXT and exit
     bool plain = false;    // --plain: the plain stream on a terminal too
     bool json = false;     // --json: the JSON display for programs that play
+    bool undo = false;     // --undo: F8 at the command prompt takes the last turn back
     // --transcript FILE (or --transcript=FILE): the running text also goes to
     // FILE; empty when the name is missing.
     std::optional<std::string> transcript;
@@ -25,7 +26,7 @@ struct Arguments {
 inline constexpr std::string_view VERSION_TEXT = "quorvan 2.1\n";
 
 inline constexpr std::string_view HELP_TEXT =
-    "Usage: quorvan [--plain | --json] [--transcript FILE] | --help | --version\n"
+    "Usage: quorvan [--plain | --json] [--transcript FILE] [--undo] | --help | --version\n"
     "Plays a text adventure from the current directory: type its name (the\n"
     "NAME of NAME.DAT and NAME.REF) at the \"Adventure name\" prompt.\n"
     "\n"
@@ -36,6 +37,9 @@ inline constexpr std::string_view HELP_TEXT =
     "  --transcript FILE\n"
     "             append the game's running text to FILE as it plays, as\n"
     "             the plain stream writes it\n"
+    "  --undo     F8 at the command prompt takes back the last command that\n"
+    "             passed a turn: the game and the screen become what they\n"
+    "             were at the prompt before it (up to 100 times)\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
     "\n"

@@ -28,9 +28,9 @@ DataFile StartUp::run(World& world) {
     prepareScreen();
     showTitle();
     trap_.arm();
-    const std::string base = baseName(console_.readLine("Adventure name "));
-    DataFile dataFile = DataFile::open(directory_ / (base + ".DAT"));
-    world.textFile = TextFile::open(directory_ / (base + ".REF"));
+    adventure_ = baseName(console_.readLine("Adventure name "));
+    DataFile dataFile = DataFile::open(directory_ / (adventure_ + ".DAT"));
+    world.textFile = TextFile::open(directory_ / (adventure_ + ".REF"));
     showOneMoment();
     return dataFile;
 }

@@ -32,6 +32,9 @@ public:
     // the text file is left open in world.textFile. Failures from the point
     // the trap is armed on are raised to the caller's trap.
     DataFile run(World& world);
+    // The name the adventure was opened by (the typed name up to its first
+    // "."), once run has read it.
+    const std::string& adventure() const noexcept { return adventure_; }
 
     // 80 columns (in colour) when the display offers them, else 40.
     static int screenWidthFor(int columns) noexcept { return columns >= 80 ? 80 : 40; }
@@ -46,6 +49,7 @@ private:
     Console& console_;
     ErrorTrap& trap_;
     std::filesystem::path directory_;
+    std::string adventure_;
 };
 
 }  // namespace quorvan

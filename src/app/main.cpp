@@ -12,6 +12,7 @@
 #include "app/Arguments.h"
 #include "app/JsonPlay.h"
 #include "app/OpenTerminal.h"
+#include "app/UndoKey.h"
 #include "displays/TranscriptFile.h"
 #include "displays/WriteThroughTerminal.h"
 
@@ -46,10 +47,14 @@ int main(int argc, char** argv) {
             quorvan::playThroughJson(*quorvan::openJsonDisplay(), ".", transcript.get());
         } else {
             const quorvan::Display display = quorvan::openDisplay(arguments.plain);
+            std::optional<quorvan::UndoKeyTerminal> undoKey;
+            quorvan::Terminal* terminal = display.terminal.get();
+            if (arguments.undo) terminal = &undoKey.emplace(*terminal);
             std::optional<quorvan::WriteThroughTerminal> writingThrough;
-            if (transcript) writingThrough.emplace(*display.terminal, *transcript);
-            quorvan::App app(writingThrough ? *writingThrough : *display.terminal, ".", display.transcriptReader);
+            if (transcript) terminal = &writingThrough.emplace(*terminal, *transcript);
+            quorvan::App app(*terminal, ".", display.transcriptReader);
             if (transcript) app.addTranscriptReader(*transcript);
+            app.keepUndoHistory(arguments.undo);
             app.run();
         }
     } catch (const std::exception& unexpected) {

@@ -59,6 +59,13 @@ void Console::setWidth(int width) {
     clearScreen();
 }
 
+void Console::restore(const State& state) {
+    transcript_.textAreaCleared();
+    screen_ = state.screen;
+    foreground_ = state.foreground;
+    background_ = state.background;
+}
+
 void Console::clearRow(int row) {
     auto& cells = screen_.cells[static_cast<std::size_t>(row - 1)];
     std::fill(cells.begin(), cells.end(), blankCell());

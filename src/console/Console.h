@@ -55,9 +55,27 @@ public:
     // console's own buffer, valid until the next readLine: a turn copies
     // nothing and allocates nothing.
     const std::string& readLine(std::string_view prompt);
+    // readLine that ends as soon as the key stop arrives, before the line
+    // editor sees it: nullptr then, and the line typed so far is dropped
+    // (the transcript never hears of it).
+    const std::string* readLineUnless(std::string_view prompt, Key stop);
     std::string pollKey();
     std::string waitKey();
     void discardTypedKeys();
+
+    // What the screen shows and how the next text is written: all that a
+    // game taken back to an earlier prompt needs of the console.
+    struct State {
+        Screen screen;
+        std::uint8_t foreground = 7;
+        std::uint8_t background = 0;
+        friend bool operator==(const State&, const State&) = default;
+    };
+    State state() const { return State{screen_, foreground_, background_}; }
+    // Puts a state back (as state() gave it: a width of 40 or 80, the cursor
+    // on the screen, colours in range). The running text's open line ends,
+    // as when the text area is cleared: what follows starts a line of its own.
+    void restore(const State& state);
 
     int width() const { return screen_.width; }
     const Screen& screen() const { return screen_; }
@@ -99,6 +117,7 @@ private:
     void clearTextArea();
     Cell blankCell() const { return Cell{' ', foreground_, background_}; }
     std::string takeKey(bool wait);
+    const std::string* editLine(std::string_view prompt, const Key* stop);
 
     // Line editor display.
     EchoPlace echoPlace(const Echo& echo, std::size_t index, bool atEnd) const;

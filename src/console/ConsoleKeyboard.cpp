@@ -53,7 +53,11 @@ void Console::drawEcho(Echo& echo, std::string_view line, std::size_t position) 
     placeEchoCursor(echo, line, position);
 }
 
-const std::string& Console::readLine(std::string_view prompt) {
+const std::string& Console::readLine(std::string_view prompt) { return *editLine(prompt, nullptr); }
+
+const std::string* Console::readLineUnless(std::string_view prompt, Key stop) { return editLine(prompt, &stop); }
+
+const std::string* Console::editLine(std::string_view prompt, const Key* stop) {
     for (char c : prompt) writeChar(static_cast<std::uint8_t>(c));
     Echo& echo = echo_;
     echo.startColumn = screen_.column;
@@ -80,6 +84,10 @@ const std::string& Console::readLine(std::string_view prompt) {
         present();
         const std::optional<Key> key = terminal_.readKey(true);
         if (!key) continue;
+        if (stop != nullptr && *key == *stop) {
+            unfinished.reported = true;
+            return nullptr;
+        }
         const LineEditor::Outcome outcome = editor.apply(*key);
         if (outcome.changed) {
             drawEcho(echo, editor.text(), editor.position());
@@ -99,7 +107,7 @@ const std::string& Console::readLine(std::string_view prompt) {
     placeEchoCursor(echo, editor.text(), editor.position());
     lineEnd(false);
     transcript_.typed(editor.text(), true, screen_.row);
-    return editor.text();
+    return &editor.text();
 }
 
 std::string Console::takeKey(bool wait) {

@@ -42,6 +42,10 @@ inline constexpr std::uint8_t SCAN_CTRL_RIGHT = 116;
 inline constexpr std::uint8_t SCAN_CTRL_END = 117;
 inline constexpr std::uint8_t SCAN_F11 = 133;
 inline constexpr std::uint8_t SCAN_F12 = 134;
+// No key of a PC keyboard gives it: the display's request to take the last
+// command back (the page's Undo button; the key that --undo binds). The line
+// editor refuses it; only the turn cycle's command prompt reads it.
+inline constexpr std::uint8_t SCAN_UNDO = 255;
 // Alt+letter gives the letter key's scan code (Alt+Q 16 .. Alt+M 50);
 // Alt+1..Alt+= give 120..131.
 }  // namespace keys

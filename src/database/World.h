@@ -173,6 +173,10 @@ public:
     // A restore's plain store of a saved location: the saved load comes with
     // it. Entry 0 or one beyond the table is failure 5.
     void restoreLocation(int n, std::uint8_t value);
+    // Saved games stored whole so far (restores from a file, games put back
+    // at the prompt): what an undo history starts anew after.
+    void countRestore() noexcept { ++restores_; }
+    std::uint32_t restores() const noexcept { return restores_; }
 
     // --- Room accessors (r is a room position, d = 1..EXIT_COUNT for N S E W U D) ----
     std::uint8_t exit(int r, int d) const;
@@ -218,6 +222,7 @@ private:
     std::vector<Bytes> autoActions_;  // entries 0..autoActionEnd + 1
     Vocabulary vocabulary_;
     std::vector<Int16> textPointers_;  // positions 0..actionTableBase + actionEntryCount + 1
+    std::uint32_t restores_ = 0;
 };
 
 inline const Bytes& World::autoAction(int k) const {

@@ -14,5 +14,9 @@ inline constexpr std::int32_t TAKE_NOT_AN_OBJECT = 410;
 inline constexpr std::int32_t DROP_NOT_AN_OBJECT = 411;
 // A game put back at the command prompt that is larger than any save file.
 inline constexpr std::int32_t SNAPSHOT_TOO_LARGE = 420;
+// A prompt state to resume from whose text is not one (an autosave damaged).
+inline constexpr std::int32_t PROMPT_STATE_DAMAGED = 421;
+// A prompt state taken in an adventure of other counts than the one loaded.
+inline constexpr std::int32_t PROMPT_STATE_OTHER_ADVENTURE = 422;
 
 }  // namespace quorvan::playLocation

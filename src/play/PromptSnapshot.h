@@ -1,25 +1,31 @@
 #pragma once
 // The game taken and put back at the turn cycle's command prompt, in the
 // save file's form: what a program that plays branches from (the JSON
-// display's state and set-state), and what an undo or an autosave keeps.
-// It holds exactly what a save holds; what a save leaves out (health, the
-// room last described, the parse state, the screen) stays as it is, as after
-// a restore from a file.
+// display's state and set-state). take and restore hold exactly what a save
+// holds; what a save leaves out (health, the room last described, the parse
+// state, the screen) stays as it is, as after a restore from a file. The
+// whole game at the prompt, for an undo or an autosave, is the undo
+// history's present state (PromptState.h).
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/Console.h"
 #include "database/World.h"
 #include "play/TurnCycle.h"
+#include "play/UndoHistory.h"
 #include "support/Bytes.h"
 
 namespace quorvan {
 
 class PromptSnapshot {
 public:
-    PromptSnapshot(World& world, Console& console, TurnCycle& cycle) noexcept
-        : world_(world), console_(console), cycle_(cycle) {}
+    // adventure: the name the adventure was opened by (what an autosave says
+    // it belongs to).
+    PromptSnapshot(World& world, Console& console, TurnCycle& cycle, std::string adventure = {}) noexcept
+        : world_(world), console_(console), cycle_(cycle), adventure_(std::move(adventure)) {}
 
     // Only while the cycle waits at its command prompt: anywhere else (a
     // "Save file" prompt, the start prompt, the error trap) the game is in
@@ -36,10 +42,16 @@ public:
     // False, and nothing done, when not available.
     bool restore(std::string_view saveText);
 
+    const std::string& adventure() const noexcept { return adventure_; }
+    // The undo history play keeps (whose present state is the whole game at
+    // the prompt), or nullptr when it keeps none.
+    const UndoHistory* history() const noexcept { return cycle_.history(); }
+
 private:
     World& world_;
     Console& console_;
     TurnCycle& cycle_;
+    std::string adventure_;
 };
 
 }  // namespace quorvan

@@ -18,12 +18,19 @@ TurnCycle::TurnCycle(World& world, Console& console, ParsedCommand& command, Pro
 
 void TurnCycle::play() {
     for (;;) {
+        turnPassed_ = true;
         if (observer_ != nullptr) observer_->descriptionStarts(world_);
         describeRoom();
         runAutoActions();
         while (commandStep() == CommandOutcome::NO_TURN) {
         }
     }
+}
+
+void TurnCycle::playFromPrompt() {
+    while (commandStep() == CommandOutcome::NO_TURN) {
+    }
+    play();
 }
 
 CommandOutcome TurnCycle::commandStep() {
@@ -99,17 +106,27 @@ CommandOutcome TurnCycle::runActionProgram(const TokenProgram& program) {
 
 void TurnCycle::showStatusLine() { statusLine_.show(); }
 
+// The state an undo history keeps is taken before the ">" is written, so
+// that after an undo the prompt written again gives the screen as it was.
 const std::string& TurnCycle::readCommand() {
     for (;;) {
         showStatusLine();
         command_.clear();
-        const std::string& line = readAtPrompt();
-        if (!line.empty()) return line;
+        if (history_ != nullptr) history_->promptReached(turnPassed_);
+        turnPassed_ = false;
+        const std::string* line = readAtPrompt();
+        if (line == nullptr) {
+            history_->undo();
+            continue;
+        }
+        if (!line->empty()) return *line;
         console_.printText("Hello?", true);
     }
 }
 
-const std::string& TurnCycle::readAtPrompt() {
+// The undo request ends the line only while there is a step to take back;
+// otherwise the line editor refuses it as any key without a use.
+const std::string* TurnCycle::readAtPrompt() {
     struct AtPrompt {
         bool& flag;
         explicit AtPrompt(bool& f) : flag(f) { flag = true; }
@@ -117,7 +134,10 @@ const std::string& TurnCycle::readAtPrompt() {
         AtPrompt& operator=(const AtPrompt&) = delete;
         ~AtPrompt() { flag = false; }
     } atPrompt(atCommandPrompt_);
-    return console_.readLine(">");
+    if (history_ != nullptr && history_->steps() > 0) {
+        return console_.readLineUnless(">", Key::extended(keys::SCAN_UNDO));
+    }
+    return &console_.readLine(">");
 }
 
 }  // namespace quorvan

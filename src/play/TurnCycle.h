@@ -12,6 +12,7 @@
 #include "play/CommandParser.h"
 #include "play/PlayObserver.h"
 #include "play/StatusLine.h"
+#include "play/UndoHistory.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
 
@@ -24,9 +25,16 @@ public:
     // Starts with the description step and never returns; the program leaves it
     // only through ProgramEnd or a RuntimeFailure (the trap then calls play again).
     [[noreturn]] void play();
+    // The same, starting with the command step: for a game put back whole at
+    // its command prompt (a resumed autosave), whose room is already shown.
+    [[noreturn]] void playFromPrompt();
 
     // The watcher of play and of every program run from here on; nullptr for none.
     void observe(PlayObserver* observer) noexcept { observer_ = observer; }
+    // The undo history kept at every command prompt, where the undo request
+    // (keys::SCAN_UNDO) takes the game back a step; nullptr for none.
+    void keepHistory(UndoHistory* history) noexcept { history_ = history; }
+    const UndoHistory* history() const noexcept { return history_; }
 
     void describeRoom();
     void runAutoActions();
@@ -51,11 +59,13 @@ private:
     CommandDispatcher dispatcher_;
     StatusLine statusLine_;
     PlayObserver* observer_ = nullptr;
+    UndoHistory* history_ = nullptr;
     bool atCommandPrompt_ = false;
+    bool turnPassed_ = true;  // since the last command prompt
     Bytes text_;  // the text being shown, fetched anew each time into one buffer
 
     void listObjects();
-    const std::string& readAtPrompt();
+    const std::string* readAtPrompt();
 };
 
 }  // namespace quorvan

@@ -37,6 +37,8 @@ public:
 
     // Set by every action that takes effect; the turn cycle clears and tests it.
     bool doneFlag = false;
+    // The game's chances, which a game taken back to an earlier prompt takes back too.
+    RandomGenerator& randomGenerator() noexcept { return random_; }
 
 private:
     // How a handler ends: plain continuation, the result fold, or the end of

@@ -28,6 +28,8 @@ public:
     }
 
     std::uint32_t state() const noexcept { return state_; }
+    // Puts back a state that state() gave (an undo); kept below the modulus.
+    void restore(std::uint32_t state) noexcept { state_ = state % MODULUS; }
 
 private:
     std::uint32_t state_ = START_STATE;

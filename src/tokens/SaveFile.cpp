@@ -92,6 +92,7 @@ void restoreSavedGame(World& world, const SavedGame& game) {
     for (std::size_t i = 0; i < game.locations.size(); ++i) {
         world.restoreLocation(static_cast<int>(i + 1), game.locations[i]);
     }
+    world.countRestore();
 }
 
 }  // namespace quorvan
