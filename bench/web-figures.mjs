@@ -20,6 +20,7 @@ const webTests = path.join(here, '../tests/web');
 const { launch, serve } = await import(path.join(webTests, 'support.mjs'));
 const { firstScreenAfterLoad, waitIdle } = await import(path.join(here, '../web/test-interface.mjs'));
 const { quietPage, startEngine } = await import(path.join(here, '../web/engine.mjs'));
+const { fileOf } = await import(path.join(here, '../web/folder.mjs'));
 const puppeteerFound = fs.existsSync(path.join(webTests, 'node_modules'));
 if (!puppeteerFound) throw new Error('run tests/web/install-packages first');
 
@@ -92,7 +93,7 @@ function webWalkthrough(input) {
       whenKey() { resolve({ seconds: (performance.now() - started) / 1000, lines }); },
       finish() { reject(new Error('the walkthrough ended the game')); },
     });
-    const files = new Map(['MAX.DAT', 'MAX.REF'].map((name) => [name, fs.readFileSync(path.join(MAX_DIR, name))]));
+    const files = new Map(['MAX.DAT', 'MAX.REF'].map((name) => [name, fileOf(fs.readFileSync(path.join(MAX_DIR, name)))]));
     startEngine(createQuorvan, {
       page,
       files,

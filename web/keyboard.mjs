@@ -10,6 +10,7 @@ export class Keyboard {
   #queue = [];
   #waiter = null;
   #open = true;
+  #tabTo = null;
 
   // element: the input element that has the focus while the game does.
   constructor(element) {
@@ -23,6 +24,10 @@ export class Keyboard {
   // Closed, the keys are the browser's again (after the game's end: Tab
   // reaches Play again); open, they are the game's.
   open() { this.#open = true; }
+
+  // While closed, Tab from the game's input goes to element, when it is
+  // shown, rather than to whatever follows in the page.
+  leadTabTo(element) { this.#tabTo = element; }
   close() {
     this.#open = false;
     this.stopWaiting();
@@ -44,6 +49,9 @@ export class Keyboard {
   // Drops the keys typed ahead.
   discard() { this.#queue.length = 0; }
 
+  // Text typed for the player (a name picked): its keys, a line break as Enter.
+  type(text) { this.#type(text); }
+
   deliver(key) {
     if (!this.#open) return;
     if (this.#waiter) {
@@ -60,7 +68,14 @@ export class Keyboard {
   }
 
   #onKeyDown(event) {
-    if (!this.#open) return;
+    if (!this.#open) {
+      const tabTo = this.#tabTo;
+      if (event.key === 'Tab' && !event.shiftKey && tabTo && !tabTo.hidden) {
+        event.preventDefault();
+        tabTo.focus();
+      }
+      return;
+    }
     if (event.isComposing || event.keyCode === 229) return;  // an on-screen keyboard: see input
     const key = keyOf(event, this.#codePage, hasSelection());
     if (key === null) return;
