@@ -58,6 +58,18 @@ export function readFolder(FS) {
   return files;
 }
 
+// The names of the player's files in the folder with their times
+// (name -> modified), their bytes left unread.
+export function listFolder(FS) {
+  const times = new Map();
+  for (const name of FS.readdir(FOLDER)) {
+    if (name === '.' || name === '..' || DEMO_FILES.includes(name)) continue;
+    const stat = FS.stat(FOLDER + '/' + name);
+    if (FS.isFile(stat.mode)) times.set(name, stat.mtime.getTime());
+  }
+  return times;
+}
+
 // Writes a file into the folder with its time.
 export function writeFile(FS, name, { bytes, modified }) {
   const path = FOLDER + '/' + name;

@@ -18,11 +18,13 @@ export class GameText {
   #open = '';       // the line not yet ended
   #dropped = false;
   #adventure = null;
+  #revision = 0;
 
   constructor(started = Date.now()) { this.started = started; }
 
   // Text of the open line; complete ends it.
   add(text, complete) {
+    if (text || complete) ++this.#revision;
     this.#open += text;
     if (!complete) return;
     const name = NAME_LINE.exec(this.#open);
@@ -36,6 +38,9 @@ export class GameText {
   get text() { return (this.#dropped ? DROPPED : '') + this.#done + this.#open; }
 
   get openLine() { return this.#open; }
+
+  // A number that grows with each change of the text.
+  get revision() { return this.#revision; }
 
   // The name last answered at "Adventure name ", or null before one is.
   get adventure() { return this.#adventure; }

@@ -3,7 +3,7 @@
 // files carried from run to run; a run replaced by the next (Play again, an
 // adventure opened).
 
-import { FOLDER, readFolder, writeFile } from './folder.mjs';
+import { FOLDER, listFolder, readFolder, writeFile } from './folder.mjs';
 import { startEngine } from './engine.mjs';
 
 export class Game {
@@ -57,6 +57,12 @@ export class Game {
   // The player's files (name -> { bytes, modified }) as they stand: the
   // running folder's, else the kept ones.
   files() { return this.#run && this.#run.FS ? readFolder(this.#run.FS) : new Map(this.#kept); }
+
+  // The player's file names with their times (name -> modified), as files() has them.
+  listing() {
+    if (this.#run && this.#run.FS) return listFolder(this.#run.FS);
+    return new Map([...this.#kept].map(([name, { modified }]) => [name, modified]));
+  }
 
   // Puts files among the kept ones and, unless the next run is to have them
   // (intoRun false), into the running folder; returns those the folder

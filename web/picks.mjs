@@ -36,7 +36,7 @@ export class Picks {
   // The adventures the page holds, the demo first.
   adventures() {
     const names = new Set();
-    for (const name of this.#game.files().keys()) {
+    for (const name of this.#game.listing().keys()) {
       if (/\.(DAT|REF)$/.test(name)) names.add(name.slice(0, -4));
     }
     names.delete(DEMO);
@@ -69,8 +69,8 @@ export class Picks {
   #showSaves(shown) {
     const { saves, saveList } = this.#elements;
     const names = shown
-      ? [...this.#game.files()].filter(([name]) => isSaveFile(name))
-        .sort(([, a], [, b]) => b.modified - a.modified).map(([name]) => name)
+      ? [...this.#game.listing()].filter(([name]) => isSaveFile(name))
+        .sort(([, a], [, b]) => b - a).map(([name]) => name)
       : [];
     saves.hidden = names.length === 0;
     const key = names.join('\n');

@@ -16,7 +16,7 @@ export class Transcripts {
   #stored = false;
   #game = new GameText();
   #key = null;          // the current game's record, once written
-  #keptLength = 0;      // its text's length as last written
+  #keptRevision = -1;   // the text's revision as last written
   #writing = null;      // the current game's first write, until it has its key
 
   // list: the element that lists the games kept; the focus goes back to
@@ -42,7 +42,7 @@ export class Transcripts {
     const listed = this.#key !== null;
     this.#game = new GameText();
     this.#key = null;
-    this.#keptLength = 0;
+    this.#keptRevision = -1;
     this.#writing = null;
     if (listed) this.#show();  // no longer "this game"
   }
@@ -53,10 +53,9 @@ export class Transcripts {
   keep() {
     const game = this.#game;
     if (!this.#stored || game.adventure === null) return;
-    const text = game.text;
-    if (text.length === this.#keptLength && this.#key !== null) return;
-    this.#keptLength = text.length;
-    const record = { started: game.started, adventure: game.adventure, text };
+    if (game.revision === this.#keptRevision && this.#key !== null) return;
+    this.#keptRevision = game.revision;
+    const record = { started: game.started, adventure: game.adventure, text: game.text };
     if (this.#key !== null) {
       this.#store.keep(record, this.#key).catch(() => {});
     } else if (this.#writing === null) {
