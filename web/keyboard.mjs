@@ -24,14 +24,14 @@ export class Keyboard {
   // Closed, the keys are the browser's again (after the game's end: Tab
   // reaches Play again); open, they are the game's.
   open() { this.#open = true; }
-
-  // While closed, Tab from the game's input goes to element, when it is
-  // shown, rather than to whatever follows in the page.
-  leadTabTo(element) { this.#tabTo = element; }
   close() {
     this.#open = false;
     this.stopWaiting();
   }
+
+  // While closed, Tab from the game's input goes to element, when it is
+  // shown, rather than to whatever follows in the page.
+  leadTabTo(element) { this.#tabTo = element; }
 
   focus() { this.#element.focus(); }
 
