@@ -6,44 +6,53 @@
 #include "support/FileKind.h"
 #include "support/RuntimeFailure.h"
 #include "tokens/AtomicFileWriter.h"
-#include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
 #include "tokens/SaveFileName.h"
+#include "tokens/SavedGames.h"
 #include "tokens/TokenLocations.h"
 
-namespace quorvan {
+namespace quorvan::tokens {
+namespace {
+void refuseAdventureFile(const World& world_, const std::filesystem::path& path);
+}  // namespace
 
-auto ProgramRunner::saveGame() -> Step {
-    if (!actionGate()) return Step::NEXT;
+Step saveGame(TokenRun& run, TokenStep) {
+    World& world_ = run.world;
+    Console& console_ = run.console;
+    if (!run.actionGate()) return Step::NEXT;
     const std::string name = console_.readLine("Save file");
     if (name.empty()) {
         console_.printText("No Save file given. Save not done.", true);
         return Step::FOLD;
     }
-    const std::filesystem::path path = saveFileName(directory_, name);
-    refuseAdventureFile(path);
+    const std::filesystem::path path = saveFileName(run.directory, name);
+    refuseAdventureFile(world_, path);
     writeFileAtomically(path, saveFileText(captureSavedGame(world_)));
     return Step::FOLD;
 }
 
 // A save named after the adventure's own data or text file would replace the
 // adventure itself with a saved game.
-void ProgramRunner::refuseAdventureFile(const std::filesystem::path& path) const {
+namespace {
+void refuseAdventureFile(const World& world_, const std::filesystem::path& path) {
     const std::optional<FileIdentity> target = identityOf(path);
     if (!target) return;
     if (target == world_.textFile.identity() || target == world_.dataFileIdentity) {
         raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::SAVE_OVER_ADVENTURE);
     }
 }
+}  // namespace
 
-auto ProgramRunner::restoreGame() -> Step {
-    if (!actionGate()) return Step::NEXT;
+Step restoreGame(TokenRun& run, TokenStep) {
+    World& world_ = run.world;
+    Console& console_ = run.console;
+    if (!run.actionGate()) return Step::NEXT;
     const std::string name = console_.readLine("Load file");
     if (name.empty()) {
         console_.printText("No Load file given. Restore not done.", true);
         return Step::FOLD;
     }
-    const std::filesystem::path path = saveFileName(directory_, name);
+    const std::filesystem::path path = saveFileName(run.directory, name);
     // Only a regular file can hold a saved game. Anything else is refused by
     // its name, never opened: a FIFO would block the open, a device or a
     // directory would give no items or never end.
@@ -57,4 +66,4 @@ auto ProgramRunner::restoreGame() -> Step {
     return Step::FOLD;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::tokens

@@ -1,83 +1,132 @@
 #include "tokens/TokenTable.h"
 
+#include "tokens/Conditions.h"
+#include "tokens/FlowTokens.h"
+#include "tokens/ObjectActions.h"
+#include "tokens/SavedGames.h"
+#include "tokens/StateActions.h"
+
 namespace quorvan {
 namespace {
 
 using K = ArgKind;
+using namespace tokens;
 
-constexpr TokenInfo cond(int n, std::string_view name) { return {n, name, 0, {}, true}; }
-constexpr TokenInfo cond(int n, std::string_view name, K a) { return {n, name, 1, {a, a}, true}; }
-constexpr TokenInfo cond(int n, std::string_view name, K a, K b) { return {n, name, 2, {a, b}, true}; }
-constexpr TokenInfo act(int n, std::string_view name) { return {n, name, 0, {}, false}; }
-constexpr TokenInfo act(int n, std::string_view name, K a) { return {n, name, 1, {a, a}, false}; }
-constexpr TokenInfo act(int n, std::string_view name, K a, K b) { return {n, name, 2, {a, b}, false}; }
+constexpr TokenInfo cond(int n, std::string_view name, TokenHandler h) { return {n, name, 0, {}, true, false, h}; }
+constexpr TokenInfo cond(int n, std::string_view name, TokenHandler h, K a) { return {n, name, 1, {a, a}, true, false, h}; }
+constexpr TokenInfo cond(int n, std::string_view name, TokenHandler h, K a, K b) {
+    return {n, name, 2, {a, b}, true, false, h};
+}
+constexpr TokenInfo act(int n, std::string_view name, TokenHandler h) { return {n, name, 0, {}, false, false, h}; }
+constexpr TokenInfo act(int n, std::string_view name, TokenHandler h, K a) { return {n, name, 1, {a, a}, false, false, h}; }
+constexpr TokenInfo act(int n, std::string_view name, TokenHandler h, K a, K b) {
+    return {n, name, 2, {a, b}, false, false, h};
+}
+// The token looks up the object of the command's noun.
+constexpr TokenInfo noun(TokenInfo token) {
+    token.readsNounObject = true;
+    return token;
+}
 
 }  // namespace
 
 constexpr std::array<TokenInfo, TOKEN_COUNT> TOKENS = {{
-    cond(1, "carried", K::OBJECT),
-    cond(2, "here", K::OBJECT),
-    cond(3, "present", K::OBJECT),
-    cond(4, "at", K::OBJECT, K::LOCATION),
-    cond(5, "at-home", K::OBJECT),
-    cond(6, "nowhere", K::OBJECT),
-    cond(7, "together", K::OBJECT, K::OBJECT),
-    cond(8, "noun-carried"),
-    cond(9, "noun-here"),
-    cond(10, "noun-present"),
-    cond(11, "noun-at", K::LOCATION),
-    cond(12, "noun-at-home"),
-    cond(13, "noun-nowhere", K::IGNORED),
-    cond(14, "with-noun", K::OBJECT),
-    cond(15, "chance", K::NUMBER),
-    cond(16, "equals", K::COUNTER, K::NUMBER),
-    cond(17, "at-least", K::COUNTER, K::NUMBER),
-    cond(18, "equals-counter", K::COUNTER, K::COUNTER),
-    cond(19, "at-least-counter", K::COUNTER, K::COUNTER),
-    cond(20, "flag", K::FLAG),
-    cond(21, "in-room", K::ROOM),
-    cond(22, "lit"),
-    cond(23, "load-over", K::NUMBER),
-    cond(24, "third-is", K::OBJECT),
-    act(25, "move", K::OBJECT, K::LOCATION),
-    act(26, "move-with", K::OBJECT, K::OBJECT),
-    act(27, "bring", K::OBJECT),
-    act(28, "send-home", K::OBJECT),
-    act(29, "remove", K::OBJECT),
-    act(30, "swap", K::OBJECT, K::OBJECT),
-    act(31, "move-noun", K::LOCATION),
-    act(32, "move-noun-with", K::OBJECT),
-    act(33, "bring-noun"),
-    act(34, "send-noun-home"),
-    act(35, "remove-noun"),
-    act(36, "swap-noun", K::OBJECT),
-    act(37, "drop-all"),
-    act(38, "go-to", K::ROOM),
-    act(39, "go-to-object", K::OBJECT),
-    act(40, "add-score", K::SIGNED),
-    act(41, "add-health", K::SIGNED),
-    act(42, "add-counter", K::COUNTER, K::SIGNED),
-    act(43, "set-counter", K::COUNTER, K::SIGNED),
-    act(44, "set-flag", K::FLAG),
-    act(45, "clear-flag", K::FLAG),
-    act(46, "print", K::MESSAGE),
-    act(47, "game-over"),
-    act(48, "light-on"),
-    act(49, "light-off"),
-    act(50, "report-health"),
-    act(51, "pause", K::NUMBER),
-    act(52, "echo-line"),
-    act(53, "echo-verb"),
-    act(54, "echo-noun"),
-    act(55, "echo-third"),
-    act(56, "end"),
-    act(57, "save-game"),
-    act(58, "restore-game"),
+    cond(1, "carried", objectCarried, K::OBJECT),
+    cond(2, "here", objectHere, K::OBJECT),
+    cond(3, "present", objectCarriedOrHere, K::OBJECT),
+    cond(4, "at", objectAt, K::OBJECT, K::LOCATION),
+    cond(5, "at-home", objectAtHome, K::OBJECT),
+    cond(6, "nowhere", objectNowhere, K::OBJECT),
+    cond(7, "together", objectsTogether, K::OBJECT, K::OBJECT),
+    noun(cond(8, "noun-carried", nounCarried)),
+    noun(cond(9, "noun-here", nounHere)),
+    noun(cond(10, "noun-present", nounCarriedOrHere)),
+    noun(cond(11, "noun-at", nounAt, K::LOCATION)),
+    noun(cond(12, "noun-at-home", nounAtHome)),
+    noun(cond(13, "noun-nowhere", nounNowhere, K::IGNORED)),
+    noun(cond(14, "with-noun", objectWithNoun, K::OBJECT)),
+    cond(15, "chance", randomChance, K::NUMBER),
+    cond(16, "equals", counterEquals, K::COUNTER, K::NUMBER),
+    cond(17, "at-least", counterAtLeast, K::COUNTER, K::NUMBER),
+    cond(18, "equals-counter", counterEqualsCounter, K::COUNTER, K::COUNTER),
+    cond(19, "at-least-counter", counterAtLeastCounter, K::COUNTER, K::COUNTER),
+    cond(20, "flag", flagSet, K::FLAG),
+    cond(21, "in-room", playerInRoom, K::ROOM),
+    cond(22, "lit", lightIsOn),
+    cond(23, "load-over", loadAbove, K::NUMBER),
+    cond(24, "third-is", secondObjectIs, K::OBJECT),
+    act(25, "move", moveObject, K::OBJECT, K::LOCATION),
+    act(26, "move-with", moveObjectToObject, K::OBJECT, K::OBJECT),
+    act(27, "bring", bringObject, K::OBJECT),
+    act(28, "send-home", sendObjectHome, K::OBJECT),
+    act(29, "remove", removeObject, K::OBJECT),
+    act(30, "swap", swapObjects, K::OBJECT, K::OBJECT),
+    noun(act(31, "move-noun", moveNoun, K::LOCATION)),
+    noun(act(32, "move-noun-with", moveNounToObject, K::OBJECT)),
+    noun(act(33, "bring-noun", bringNoun)),
+    noun(act(34, "send-noun-home", sendNounHome)),
+    noun(act(35, "remove-noun", removeNoun)),
+    noun(act(36, "swap-noun", swapNounWithObject, K::OBJECT)),
+    act(37, "drop-all", dropEverything),
+    act(38, "go-to", movePlayer, K::ROOM),
+    act(39, "go-to-object", movePlayerToObject, K::OBJECT),
+    act(40, "add-score", addScore, K::SIGNED),
+    act(41, "add-health", addHealth, K::SIGNED),
+    act(42, "add-counter", addCounter, K::COUNTER, K::SIGNED),
+    act(43, "set-counter", setCounter, K::COUNTER, K::SIGNED),
+    act(44, "set-flag", setFlag, K::FLAG),
+    act(45, "clear-flag", clearFlag, K::FLAG),
+    act(46, "print", printMessage, K::MESSAGE),
+    act(47, "game-over", gameOver),
+    act(48, "light-on", lightOn),
+    act(49, "light-off", lightOff),
+    act(50, "report-health", reportHealth),
+    act(51, "pause", pause, K::NUMBER),
+    act(52, "echo-line", echoCommandLine),
+    act(53, "echo-verb", echoVerb),
+    act(54, "echo-noun", echoNoun),
+    act(55, "echo-third", echoThird),
+    act(56, "end", endOfClause),
+    act(57, "save-game", saveGame),
+    act(58, "restore-game", restoreGame),
 }};
 
+namespace {
+
+// Token n in row n - 1 for every n, each with a handler, a name of its own
+// and at most two argument bytes: a row out of place, missing or doubled
+// stops the build.
+constexpr bool tableIsComplete() {
+    for (std::size_t i = 0; i < TOKENS.size(); ++i) {
+        const TokenInfo& token = TOKENS[i];
+        if (token.number != static_cast<int>(i) + 1 || token.handler == nullptr || token.name.empty()) return false;
+        if (token.argCount < 0 || token.argCount > MAX_ARGUMENTS) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (TOKENS[j].name == token.name) return false;
+        }
+    }
+    return true;
+}
+static_assert(tableIsComplete(), "TOKENS holds tokens 1..TOKEN_COUNT in order, each named once and handled");
+static_assert(TOKENS[END_OF_CLAUSE - 1].handler == endOfClause && !TOKENS[END_OF_CLAUSE - 1].condition);
+static_assert(TOKEN_COUNT < TOKEN_NUMBERS);
+
+constexpr std::array<TokenRow, TOKEN_NUMBERS> rowsOfEveryNumber() {
+    std::array<TokenRow, TOKEN_NUMBERS> rows{};
+    for (std::size_t n = 1; n < rows.size(); ++n) rows[n] = {undefinedToken, 0, nullptr};
+    for (const TokenInfo& token : TOKENS) {
+        rows[static_cast<std::size_t>(token.number)] = {token.handler, static_cast<std::uint8_t>(token.argCount), &token};
+    }
+    return rows;
+}
+
+}  // namespace
+
+constexpr std::array<TokenRow, TOKEN_NUMBERS> TOKEN_ROWS = rowsOfEveryNumber();
+
 const TokenInfo* tokenByNumber(int number) noexcept {
-    if (number < 1 || number > static_cast<int>(TOKENS.size())) return nullptr;
-    return &TOKENS[static_cast<std::size_t>(number - 1)];
+    if (number < 0 || number >= TOKEN_NUMBERS) return nullptr;
+    return TOKEN_ROWS[static_cast<std::size_t>(number)].info;
 }
 
 const TokenInfo* tokenByName(std::string_view name) noexcept {

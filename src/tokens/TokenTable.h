@@ -1,17 +1,19 @@
 #pragma once
-// The tokens of the action language: for each its number, the name qdb's
-// source language gives it, the kinds of its argument bytes and whether it is
-// a condition. The runner dispatches in this table's order; qdb's compiler,
-// decoder and checker read it, so that they agree with the runner on every
-// token.
+// The one table of the action language: for every token its number, the name
+// qdb's source language gives it, the kinds of its argument bytes, whether it
+// is a condition, whether it reads the noun's object, and its handler. The
+// runner dispatches from the rows, the step decoder (StepDecoder.h) takes each
+// token's argument count from them, and qdb compiles, decodes, checks and
+// traces by them; a token added here needs no change anywhere else.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace quorvan {
 
-enum class ArgKind {
+enum class ArgKind : std::uint8_t {
     OBJECT,    // an object number
     LOCATION,  // 0 nowhere, a room, 255 carried
     ROOM,      // a room number
@@ -23,12 +25,38 @@ enum class ArgKind {
     IGNORED,   // read and not used
 };
 
+inline constexpr int MAX_ARGUMENTS = 2;
+
+// One decoded token as its handler sees it: the number, the negation mark and
+// the argument bytes in program order (those beyond the row's count are 0).
+// Four bytes, so that it travels to the handler in a register.
+struct TokenStep {
+    std::uint8_t token = 0;
+    bool marked = false;
+    std::array<std::uint8_t, MAX_ARGUMENTS> args{};
+
+    constexpr std::uint8_t arg(std::size_t i) const noexcept { return args[i]; }
+};
+
+// How a handler ends its token: plain continuation, the result fold, or the
+// end of the run (token 56 closing a clause that is still true).
+enum class Step : std::uint8_t { NEXT, FOLD, END };
+
+class TokenRun;  // the state of the run being made, TokenRun.h
+using TokenHandler = Step (*)(TokenRun& run, TokenStep step);
+
 struct TokenInfo {
     int number = 0;
     std::string_view name;
     int argCount = 0;
-    std::array<ArgKind, 2> args{};
+    std::array<ArgKind, MAX_ARGUMENTS> args{};
     bool condition = false;
+    bool readsNounObject = false;  // looks up the noun's object: failure 5 when the command named none
+    TokenHandler handler = nullptr;
+
+    // An action passes the action gate and sets doneFlag; token 56 is neither
+    // a condition nor an action.
+    constexpr bool action() const noexcept;
 };
 
 inline constexpr int TOKEN_COUNT = 58;       // tokens 1..58; 0 ends a program
@@ -37,7 +65,18 @@ inline constexpr std::uint8_t NEGATION_MARK = 0x80;  // the top bit of a token b
 inline constexpr std::uint8_t TOKEN_BITS = 0x7F;     // the token number below it
 inline constexpr int TOKEN_NUMBERS = TOKEN_BITS + 1;
 
+constexpr bool TokenInfo::action() const noexcept { return !condition && number != END_OF_CLAUSE; }
+
 extern const std::array<TokenInfo, TOKEN_COUNT> TOKENS;  // token n at index n - 1
+
+// What the runner needs of a token number, for all 128 of them: 0 and the
+// undefined numbers included, so that a step never asks whether a row exists.
+struct TokenRow {
+    TokenHandler handler = nullptr;  // nullptr for token 0, which ends the run
+    std::uint8_t argCount = 0;
+    const TokenInfo* info = nullptr;  // nullptr for 0 and the undefined numbers
+};
+extern const std::array<TokenRow, TOKEN_NUMBERS> TOKEN_ROWS;  // indexed by token number
 
 // The token 1..TOKEN_COUNT, or nullptr for 0 and the undefined numbers.
 const TokenInfo* tokenByNumber(int number) noexcept;
