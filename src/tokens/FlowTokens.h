@@ -18,7 +18,7 @@ inline Step endOfClause(TokenRun& run, TokenStep) {
 // neither the clause, the last result nor doneFlag.
 inline Step undefinedToken(TokenRun& run, TokenStep step) {
     run.console.printText("Undefined token encountered:");
-    run.console.printNumber(step.token, true);
+    run.console.printNumber(step.token(), true);
     return Step::NEXT;
 }
 

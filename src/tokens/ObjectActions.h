@@ -59,80 +59,68 @@ inline void swapLocations(World& world, int first, int second) {
 // --- Handlers ----------------------------------------------------------------
 
 inline Step moveObject(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const int object = run.realObject(step.arg(0));
     moveWithLoad(run.world, object, run.checkedLocation(step.arg(1)));
     return Step::NEXT;
 }
 
 inline Step moveObjectToObject(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const int object = run.realObject(step.arg(0));
     moveWithLoad(run.world, object, run.world.location(run.realObject(step.arg(1))));
     return Step::NEXT;
 }
 
 inline Step bringObject(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const int object = run.realObject(step.arg(0));
     moveOutOfHands(run.world, object, run.playerRoom());
     return Step::NEXT;
 }
 
 inline Step sendObjectHome(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     sendHome(run.world, run.realObject(step.arg(0)));
     return Step::NEXT;
 }
 
 inline Step removeObject(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     moveOutOfHands(run.world, run.realObject(step.arg(0)), 0);
     return Step::NEXT;
 }
 
 inline Step swapObjects(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const int first = run.realObject(step.arg(0));
     swapLocations(run.world, first, run.realObject(step.arg(1)));
     return Step::NEXT;
 }
 
 inline Step moveNoun(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const int noun = run.nounObject();
     moveWithLoad(run.world, noun, run.checkedLocation(step.arg(0)));
     return Step::NEXT;
 }
 
 inline Step moveNounToObject(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const int noun = run.nounObject();
     moveWithLoad(run.world, noun, run.world.location(run.realObject(step.arg(0))));
     return Step::NEXT;
 }
 
 inline Step bringNoun(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     const int noun = run.nounObject();
     moveOutOfHands(run.world, noun, run.playerRoom());
     return Step::NEXT;
 }
 
 inline Step sendNounHome(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     sendHome(run.world, run.nounObject());
     return Step::NEXT;
 }
 
 inline Step removeNoun(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     moveOutOfHands(run.world, run.nounObject(), 0);
     return Step::FOLD;
 }
 
 inline Step swapNounWithObject(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const int noun = run.nounObject();
     swapLocations(run.world, noun, run.realObject(step.arg(0)));
     return Step::NEXT;
@@ -140,7 +128,6 @@ inline Step swapNounWithObject(TokenRun& run, TokenStep step) {
 
 // The real objects only, in ascending order; the end mark is not one of them.
 inline Step dropEverything(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     World& world = run.world;
     const std::uint8_t room = run.playerRoom();
     // Every carried object's weight is read before the first one moves.
@@ -154,14 +141,12 @@ inline Step dropEverything(TokenRun& run, TokenStep) {
 }
 
 inline Step movePlayer(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     run.world.currentRoom = run.realRoom(step.arg(0), tokenLocation::ROOM_ARGUMENT);
     return Step::NEXT;
 }
 
 // An object that is nowhere (0) or carried (255) stands in no room to go to.
 inline Step movePlayerToObject(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const std::uint8_t location = run.world.location(run.realObject(step.arg(0)));
     run.world.currentRoom = run.realRoom(location, tokenLocation::DESTINATION_ROOM);
     return Step::NEXT;

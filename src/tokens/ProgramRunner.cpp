@@ -95,32 +95,42 @@ void ProgramRunner::run(const TokenProgram& program, RunObserver& observer) {
 
 template <typename Watch>
 void ProgramRunner::steps(const TokenProgram& program, Watch& watch) {
+    const ProgramView view(program);
     for (std::size_t offset = 0;;) {
-        const DecodedStep d = decodeStep(program, offset);
-        switch (d.status) {
-            case StepStatus::TOKEN: break;
-            case StepStatus::STOP: return watch.runEnds(offset, clauseTruth);
-            case StepStatus::END: return watch.runEnds(program.size(), clauseTruth);
-            // Past byte 32767 the 16-bit position wraps: the rest of a program
-            // that long cannot be reached, the same fault as an argument past
-            // the end.
-            case StepStatus::TOO_LONG:
-                watch.read(d.next + 1);
-                raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::POSITION_WRAPPED);
-            // A program cut short: the token wants a byte the program does not have.
-            case StepStatus::CUT_SHORT:
-                watch.read(d.next + 1);
-                raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
+        const StepPlace place = view.locate(offset);
+        if (place.status != StepStatus::TOKEN) [[unlikely]] {
+            switch (place.status) {
+                case StepStatus::STOP: return watch.runEnds(offset, clauseTruth);
+                case StepStatus::END: return watch.runEnds(view.size(), clauseTruth);
+                // Past byte 32767 the 16-bit position wraps: the rest of a
+                // program that long cannot be reached, the same fault as an
+                // argument past the end.
+                case StepStatus::TOO_LONG:
+                    watch.read(place.next + 1);
+                    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::POSITION_WRAPPED);
+                // A program cut short: the token wants a byte the program does not have.
+                default:
+                    watch.read(place.next + 1);
+                    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
+            }
         }
-        skip = d.step.marked == clauseTruth;
-        watch.token(d.step.token, skip, offset + 1, clauseTruth);
-        watch.read(d.next);
-        switch (TOKEN_ROWS[d.step.token].handler(*this, d.step)) {
+        const TokenStep step = view.stepAt(offset);
+        const TokenRow& row = *place.row;
+        skip = step.marked() == clauseTruth;
+        watch.token(step.token(), skip, offset + 1, clauseTruth);
+        watch.read(place.next);
+        offset = place.next;
+        // The action gate: a skipped action has read its arguments and does
+        // nothing more; one that takes effect sets doneFlag before its work.
+        if (row.action) {
+            if (skip) continue;
+            doneFlag = true;
+        }
+        switch (row.handler(*this, step)) {
             case Step::NEXT: break;
             case Step::FOLD: resultFold(); break;
-            case Step::END: return watch.runEnds(d.next, clauseTruth);
+            case Step::END: return watch.runEnds(offset, clauseTruth);
         }
-        offset = d.next;
     }
 }
 

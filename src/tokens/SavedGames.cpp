@@ -19,7 +19,6 @@ void refuseAdventureFile(const World& world_, const std::filesystem::path& path)
 Step saveGame(TokenRun& run, TokenStep) {
     World& world_ = run.world;
     Console& console_ = run.console;
-    if (!run.actionGate()) return Step::NEXT;
     const std::string name = console_.readLine("Save file");
     if (name.empty()) {
         console_.printText("No Save file given. Save not done.", true);
@@ -46,7 +45,6 @@ void refuseAdventureFile(const World& world_, const std::filesystem::path& path)
 Step restoreGame(TokenRun& run, TokenStep) {
     World& world_ = run.world;
     Console& console_ = run.console;
-    if (!run.actionGate()) return Step::NEXT;
     const std::string name = console_.readLine("Load file");
     if (name.empty()) {
         console_.printText("No Load file given. Restore not done.", true);

@@ -22,39 +22,33 @@ inline constexpr std::array<std::string_view, 5> HEALTH_TEXTS = {
 };
 
 inline Step addScore(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     run.world.score = add16(run.world.score, signedValueOf(step.arg(0)));
     return Step::NEXT;
 }
 
 inline Step addHealth(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     const std::int32_t health = std::int32_t{run.world.health} + signedValueOf(step.arg(0));
     run.world.health = static_cast<Int16>(std::clamp<std::int32_t>(health, HEALTH_MIN, HEALTH_MAX));
     return Step::NEXT;
 }
 
 inline Step addCounter(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     Int16& counter = run.world.counters[step.arg(0)];
     counter = add16(counter, signedValueOf(step.arg(1)));
     return Step::NEXT;
 }
 
 inline Step setCounter(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     run.world.counters[step.arg(0)] = static_cast<Int16>(signedValueOf(step.arg(1)));
     return Step::NEXT;
 }
 
 inline Step setFlag(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     run.world.setFlag(step.arg(0), true);
     return Step::NEXT;
 }
 
 inline Step clearFlag(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     run.world.setFlag(step.arg(0), false);
     return Step::NEXT;
 }
@@ -62,7 +56,6 @@ inline Step clearFlag(TokenRun& run, TokenStep step) {
 // The records are fetched now, every time; trailing blanks are the padding of
 // the last record and are not shown.
 inline Step printMessage(TokenRun& run, TokenStep step) {
-    if (!run.actionGate()) return Step::NEXT;
     Bytes& text = run.messageText;
     run.world.fetchText(run.world.message(step.arg(0)), text);
     const auto last = text.find_last_not_of(' ');
@@ -74,7 +67,6 @@ inline Step printMessage(TokenRun& run, TokenStep step) {
 // Files close by RAII as ProgramEnd unwinds to the program entry, which ends
 // with exit status 0 and leaves the screen as it stands.
 inline Step gameOver(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     run.console.printText("The game is over.  Your final score is");
     run.console.printText(Console::numberText(run.world.score));
     run.console.printText(".", true);
@@ -82,13 +74,11 @@ inline Step gameOver(TokenRun& run, TokenStep) {
 }
 
 inline Step lightOn(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     run.world.lightOn = TRUE_VALUE;
     return Step::NEXT;
 }
 
 inline Step lightOff(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     run.world.lightOn = FALSE_VALUE;
     return Step::NEXT;
 }
@@ -96,7 +86,6 @@ inline Step lightOff(TokenRun& run, TokenStep) {
 // Health stays within 0..100, which gives the five texts; the clamp of the
 // index only guards a health set from elsewhere.
 inline Step reportHealth(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
     const int index = std::clamp((run.world.health - 1) / 20 + 1, 1, 5);
     run.console.printText("You feel ");
     run.console.printText(HEALTH_TEXTS[static_cast<std::size_t>(index - 1)], true);
@@ -104,13 +93,11 @@ inline Step reportHealth(TokenRun& run, TokenStep) {
 }
 
 // The counting steps of the pause take no noticeable time, so none are made.
-inline Step pause(TokenRun& run, TokenStep) {
-    if (!run.actionGate()) return Step::NEXT;
+inline Step pause(TokenRun&, TokenStep) {
     return Step::FOLD;
 }
 
 inline Step echo(TokenRun& run, const std::string& field) {
-    if (!run.actionGate()) return Step::NEXT;
     run.console.printText(" ");
     run.console.printText(field);
     run.console.printText(" ");

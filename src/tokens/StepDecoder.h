@@ -1,91 +1,136 @@
 #pragma once
-// The one decoder of token programs: from a program and the offset of a token
-// byte it gives the token, its negation mark and its argument bytes, as many
-// as the token's row in the table says, and where the next token begins. The
-// runner steps through every program with it, and so may anything else that
-// reads programs the way the runner runs them (qdb's dump, check and trace):
+// The one decoder of token programs. From a program and the offset of a token
+// byte it finds the token's row in the table, whether all of the token's
+// argument bytes are there, and where the next token begins, exactly as the
+// runner meets them: the runner steps through every program with it, and so
+// may anything that reads programs the way they run (qdb's dump, check and
+// trace).
 //
 //     for (StepCursor cursor(program); const auto step = cursor.next();) {
-//         step->token      // the row, nullptr for an undefined number
-//         step->step.args  // the argument bytes, step->argCount of them
+//         step->token          // the row, nullptr for an undefined number
+//         step->negated        // the negation mark
+//         step->args           // the argument bytes, step->argCount of them
+//         step->status         // TOKEN, or CUT_SHORT for the last one
 //     }
-//     cursor.ending()      // STOP, END, TOO_LONG, or CUT_SHORT after the last
+//     cursor.ending()          // how a run would end: STOP, END, TOO_LONG, CUT_SHORT
 //
-// Decoding is a pure function of the bytes: it never fails, and reports a
-// program cut short or too long as the runner's failure 5 would meet it.
+// ProgramView::locate is the decoding itself; decodeStep and StepCursor copy
+// what it found into a DecodedStep. Decoding never fails: a program cut
+// short or too long is reported as the status the runner turns into
+// failure 5.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "support/Bytes.h"
 #include "tokens/TokenTable.h"
 
 namespace quorvan {
 
-// The runner counts its place in a program in 16 bits: it never reads a byte
-// past this position (1-based), nor an offset at or past it (0-based).
+// The runner counts its place in a program in 16 bits: it reads no byte past
+// this many.
 inline constexpr std::size_t MAX_PROGRAM_POSITION = 32767;
 
 enum class StepStatus : std::uint8_t {
     TOKEN,      // a token with all of its argument bytes (an undefined one has none)
     CUT_SHORT,  // the program, or the position limit, ends before its last argument byte: failure 5
     STOP,       // token 0 (byte 0 or 128): the run ends at this byte
-    END,        // no byte left at offset: the run ends after the program's last byte
+    END,        // no byte left at the offset: the run ends after the program's last byte
     TOO_LONG,   // the token byte lies past MAX_PROGRAM_POSITION: failure 5
 };
 
+// The token a handler runs: a view of its bytes in the program, every one of
+// which the decoder has found present. Handlers read their arguments here,
+// with no checks of their own.
+class TokenStep {
+public:
+    explicit constexpr TokenStep(const std::uint8_t* bytes) noexcept : bytes_(bytes) {}
+    constexpr std::uint8_t token() const noexcept { return bytes_[0] & TOKEN_BITS; }
+    constexpr bool marked() const noexcept { return (bytes_[0] & NEGATION_MARK) != 0; }
+    // Argument byte i, 0-based, of the token's row's count.
+    constexpr std::uint8_t arg(std::size_t i) const noexcept { return bytes_[1 + i]; }
+
+private:
+    const std::uint8_t* bytes_;
+};
+
+// Where a step lies in its program.
+struct StepPlace {
+    StepStatus status = StepStatus::END;
+    std::size_t next = 0;  // one past its last byte: where the next token begins
+    const TokenRow* row = nullptr;  // for TOKEN and CUT_SHORT
+};
+
+// A program with the limit of its run worked out once.
+class ProgramView {
+public:
+    explicit ProgramView(std::string_view program) noexcept
+        : bytes_(reinterpret_cast<const std::uint8_t*>(program.data())),
+          size_(program.size()),
+          limit_(program.size() < MAX_PROGRAM_POSITION ? program.size() : MAX_PROGRAM_POSITION) {}
+
+    std::size_t size() const noexcept { return size_; }
+    std::uint8_t byteAt(std::size_t offset) const noexcept { return bytes_[offset]; }
+    TokenStep stepAt(std::size_t offset) const noexcept { return TokenStep(bytes_ + offset); }
+
+    // The step whose token byte is at offset. A cut-short token's next is the
+    // end of what can be read; STOP's is the byte after the token 0, END's
+    // and TOO_LONG's the offset itself.
+    StepPlace locate(std::size_t offset) const noexcept {
+        if (offset >= limit_) return {offset >= size_ ? StepStatus::END : StepStatus::TOO_LONG, offset, nullptr};
+        const std::uint8_t token = bytes_[offset] & TOKEN_BITS;
+        if (token == 0) return {StepStatus::STOP, offset + 1, nullptr};
+        const TokenRow& row = TOKEN_ROWS[token];
+        const std::size_t next = offset + 1 + row.argCount;
+        if (next > limit_) return {StepStatus::CUT_SHORT, limit_, &row};
+        return {StepStatus::TOKEN, next, &row};
+    }
+
+private:
+    const std::uint8_t* bytes_;
+    std::size_t size_;
+    std::size_t limit_;
+};
+
+// One step, copied out of its program.
 struct DecodedStep {
     StepStatus status = StepStatus::END;
     std::size_t offset = 0;  // 0-based offset of the token byte
-    std::size_t next = 0;    // one past the last byte read: where the next token begins
-    std::uint8_t byte = 0;   // the token byte as it stands (mark included)
-    TokenStep step;          // number, mark and the argument bytes read
+    std::size_t next = 0;    // as StepPlace::next
+    std::uint8_t byte = 0;   // the token byte as it stands
+    std::uint8_t number = 0; // byte AND 127
+    bool negated = false;    // bit 7
+    const TokenInfo* token = nullptr;  // nullptr for 0 and the undefined numbers
+    std::array<std::uint8_t, MAX_ARGUMENTS> args{};  // the bytes read; 0 beyond argCount
     int argCount = 0;        // argument bytes read: the row's count, fewer when cut short
-    const TokenInfo* token = nullptr;  // the row of step.token; nullptr for 0 and undefined numbers
 
-    // A token that the runner hands to its handler (TOKEN or CUT_SHORT).
+    // A token that a run reaches and hands to its handler, or fails on.
     bool isToken() const noexcept { return status == StepStatus::TOKEN || status == StepStatus::CUT_SHORT; }
 };
 
-// The step at offset. STOP, END and TOO_LONG read no argument bytes and have
-// next == offset (STOP: offset + 1).
 inline DecodedStep decodeStep(std::string_view program, std::size_t offset) noexcept {
+    const ProgramView view(program);
+    const StepPlace place = view.locate(offset);
     DecodedStep d;
+    d.status = place.status;
     d.offset = offset;
-    const std::size_t limit = program.size() < MAX_PROGRAM_POSITION ? program.size() : MAX_PROGRAM_POSITION;
-    if (offset >= limit) {
-        d.status = offset >= program.size() ? StepStatus::END : StepStatus::TOO_LONG;
-        d.next = offset;
-        return d;
-    }
-    d.byte = byteAt(program, offset);
-    d.step.token = d.byte & TOKEN_BITS;
-    d.step.marked = (d.byte & NEGATION_MARK) != 0;
-    if (d.step.token == 0) {
-        d.status = StepStatus::STOP;
-        d.next = offset + 1;
-        return d;
-    }
-    const TokenRow& row = TOKEN_ROWS[d.step.token];
-    d.token = row.info;
-    std::size_t count = row.argCount;
-    const std::size_t available = limit - offset - 1;
-    d.status = StepStatus::TOKEN;
-    if (count > available) {
-        d.status = StepStatus::CUT_SHORT;
-        count = available;
-    }
-    for (std::size_t i = 0; i < count; ++i) d.step.args[i] = byteAt(program, offset + 1 + i);
-    d.argCount = static_cast<int>(count);
-    d.next = offset + 1 + count;
+    d.next = place.next;
+    if (place.status == StepStatus::END || place.status == StepStatus::TOO_LONG) return d;
+    d.byte = view.byteAt(offset);
+    d.number = d.byte & TOKEN_BITS;
+    d.negated = (d.byte & NEGATION_MARK) != 0;
+    d.token = tokenByNumber(d.number);
+    if (place.row == nullptr) return d;
+    d.argCount = static_cast<int>(place.next - offset - 1);
+    for (int i = 0; i < d.argCount; ++i) d.args[static_cast<std::size_t>(i)] = view.byteAt(offset + 1 + static_cast<std::size_t>(i));
     return d;
 }
 
-// The tokens of a program in the order the runner meets them, up to where a
-// run of it ends: a token 0, the end of the program, the position limit, or
-// a token cut short (which is handed out, and ends the walk).
+// The tokens of a program in the order a run meets them, up to where the run
+// ends: a token 0, the end of the program, the position limit, or a token
+// cut short (which is handed out, and ends the walk).
 class StepCursor {
 public:
     explicit StepCursor(std::string_view program) noexcept : program_(program) {}

@@ -1,10 +1,11 @@
 #pragma once
 // The state of a token program's run and the services its handlers use. A
 // handler is a plain function of (TokenRun&, TokenStep), named in its row of
-// the token table: it finds its argument bytes decoded in the step, ends a
-// condition with condition(result), guards an action with actionGate(), and
-// looks numbers up through the checked lookups, where a number the adventure
-// does not have is failure 5.
+// the token table: it reads its argument bytes from the step, ends a
+// condition with condition(result), and looks numbers up through the checked
+// lookups, where a number the adventure does not have is failure 5. An
+// action's handler runs only once the action gate has passed and set
+// doneFlag; the runner applies the gate from the row.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "tokens/ArgumentRules.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/RandomGenerator.h"
+#include "tokens/StepDecoder.h"
 #include "tokens/TokenLocations.h"
 #include "tokens/TokenTable.h"
 
@@ -48,12 +50,6 @@ public:
     Step condition(bool result) noexcept {
         lastResult = result;
         return Step::FOLD;
-    }
-    // True when the action takes effect, which sets doneFlag.
-    bool actionGate() noexcept {
-        if (skip) return false;
-        doneFlag = true;
-        return true;
     }
     void resultFold() noexcept {
         lastResult = lastResult != skip;

@@ -113,9 +113,10 @@ static_assert(TOKEN_COUNT < TOKEN_NUMBERS);
 
 constexpr std::array<TokenRow, TOKEN_NUMBERS> rowsOfEveryNumber() {
     std::array<TokenRow, TOKEN_NUMBERS> rows{};
-    for (std::size_t n = 1; n < rows.size(); ++n) rows[n] = {undefinedToken, 0, nullptr};
+    for (std::size_t n = 1; n < rows.size(); ++n) rows[n] = {undefinedToken, 0, false};
     for (const TokenInfo& token : TOKENS) {
-        rows[static_cast<std::size_t>(token.number)] = {token.handler, static_cast<std::uint8_t>(token.argCount), &token};
+        rows[static_cast<std::size_t>(token.number)] = {token.handler, static_cast<std::uint8_t>(token.argCount),
+                                                        token.action()};
     }
     return rows;
 }
@@ -125,8 +126,8 @@ constexpr std::array<TokenRow, TOKEN_NUMBERS> rowsOfEveryNumber() {
 constexpr std::array<TokenRow, TOKEN_NUMBERS> TOKEN_ROWS = rowsOfEveryNumber();
 
 const TokenInfo* tokenByNumber(int number) noexcept {
-    if (number < 0 || number >= TOKEN_NUMBERS) return nullptr;
-    return TOKEN_ROWS[static_cast<std::size_t>(number)].info;
+    if (number < 1 || number > TOKEN_COUNT) return nullptr;
+    return &TOKENS[static_cast<std::size_t>(number - 1)];
 }
 
 const TokenInfo* tokenByName(std::string_view name) noexcept {

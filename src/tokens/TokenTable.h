@@ -27,21 +27,11 @@ enum class ArgKind : std::uint8_t {
 
 inline constexpr int MAX_ARGUMENTS = 2;
 
-// One decoded token as its handler sees it: the number, the negation mark and
-// the argument bytes in program order (those beyond the row's count are 0).
-// Four bytes, so that it travels to the handler in a register.
-struct TokenStep {
-    std::uint8_t token = 0;
-    bool marked = false;
-    std::array<std::uint8_t, MAX_ARGUMENTS> args{};
-
-    constexpr std::uint8_t arg(std::size_t i) const noexcept { return args[i]; }
-};
-
 // How a handler ends its token: plain continuation, the result fold, or the
 // end of the run (token 56 closing a clause that is still true).
 enum class Step : std::uint8_t { NEXT, FOLD, END };
 
+class TokenStep;  // the token being run, StepDecoder.h
 class TokenRun;  // the state of the run being made, TokenRun.h
 using TokenHandler = Step (*)(TokenRun& run, TokenStep step);
 
@@ -69,12 +59,12 @@ constexpr bool TokenInfo::action() const noexcept { return !condition && number 
 
 extern const std::array<TokenInfo, TOKEN_COUNT> TOKENS;  // token n at index n - 1
 
-// What the runner needs of a token number, for all 128 of them: 0 and the
+// What a step needs of a token number, for all 128 of them: 0 and the
 // undefined numbers included, so that a step never asks whether a row exists.
 struct TokenRow {
     TokenHandler handler = nullptr;  // nullptr for token 0, which ends the run
     std::uint8_t argCount = 0;
-    const TokenInfo* info = nullptr;  // nullptr for 0 and the undefined numbers
+    bool action = false;  // passes the action gate before its handler runs
 };
 extern const std::array<TokenRow, TOKEN_NUMBERS> TOKEN_ROWS;  // indexed by token number
 
