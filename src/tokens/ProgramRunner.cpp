@@ -19,8 +19,8 @@ namespace {
 
 // The watch of a run nobody observes: every call is empty and inlined away.
 struct NoWatch {
-    void token(int, bool, std::size_t, bool) noexcept {}
-    void read(std::size_t) noexcept {}
+    void token(const TokenRow&, bool, std::size_t) noexcept {}
+    void reached(std::size_t, bool) noexcept {}
     void runEnds(std::size_t, bool) noexcept {}
 };
 
@@ -40,20 +40,23 @@ public:
     ClauseWatch(const ClauseWatch&) = delete;
     ClauseWatch& operator=(const ClauseWatch&) = delete;
     ~ClauseWatch() {
-        if (!ended_ && std::uncaught_exceptions() > unwinding_) report(read_, runner_.clauseTruth, true);
+        if (!ended_ && std::uncaught_exceptions() > unwinding_) report(read_, truth_, true);
     }
 
-    // Before the handler of a token runs; end is one past the token's byte.
-    void token(int token, bool skipped, std::size_t end, bool truth) noexcept {
-        const TokenInfo* info = tokenByNumber(token);
-        if (info != nullptr && info->action() && !skipped) acted_ = true;
-        if (token != END_OF_CLAUSE) return;
-        report(end, truth, false);
+    // Before the token runs; end is one past its token byte.
+    void token(const TokenRow& row, bool skipped, std::size_t end) noexcept {
+        if (row.kind == RowKind::ACTION && !skipped) acted_ = true;
+        if (row.kind != RowKind::CLAUSE_END) return;
+        report(end, truth_, false);
         first_ = end;
         acted_ = false;
     }
-    // The run has read up to end (one past the last byte), or fails there.
-    void read(std::size_t end) noexcept { read_ = countedPosition(end); }
+    // The run has read up to end (one past the last byte) with the clause
+    // truth as it stands, and may fail there.
+    void reached(std::size_t end, bool truth) noexcept {
+        read_ = countedPosition(end);
+        truth_ = truth;
+    }
     // end: one past the last byte the run read.
     void runEnds(std::size_t end, bool truth) noexcept {
         ended_ = true;
@@ -70,32 +73,29 @@ private:
     int unwinding_;
     std::size_t first_ = 0;
     std::size_t read_ = 0;
+    bool truth_ = true;
     bool acted_ = false;
     bool ended_ = false;
 };
 
-void ProgramRunner::start() noexcept {
-    clauseTruth = true;
-    lastResult = true;
-    skip = false;
-}
-
 void ProgramRunner::run(const TokenProgram& program) {
-    start();
     NoWatch watch;
     steps(program, watch);
 }
 
 void ProgramRunner::run(const TokenProgram& program, RunObserver& observer) {
-    start();
     observer.runStarts(program, world);
     ClauseWatch watch(*this, observer);
     steps(program, watch);
 }
 
+// The clause truth and the last result live here, for one run: every run
+// starts with both TRUE.
 template <typename Watch>
 void ProgramRunner::steps(const TokenProgram& program, Watch& watch) {
     const ProgramView view(program);
+    bool clauseTruth = true;
+    bool lastResult = true;
     for (std::size_t offset = 0;;) {
         const StepPlace place = view.locate(offset);
         if (place.status != StepStatus::TOKEN) [[unlikely]] {
@@ -106,30 +106,47 @@ void ProgramRunner::steps(const TokenProgram& program, Watch& watch) {
                 // program that long cannot be reached, the same fault as an
                 // argument past the end.
                 case StepStatus::TOO_LONG:
-                    watch.read(place.next + 1);
+                    watch.reached(place.next + 1, clauseTruth);
                     raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::POSITION_WRAPPED);
                 // A program cut short: the token wants a byte the program does not have.
                 default:
-                    watch.read(place.next + 1);
+                    watch.reached(place.next + 1, clauseTruth);
                     raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
             }
         }
-        const TokenStep step = view.stepAt(offset);
         const TokenRow& row = *place.row;
-        skip = step.marked() == clauseTruth;
-        watch.token(step.token(), skip, offset + 1, clauseTruth);
-        watch.read(place.next);
+        // TRUE exactly when the mark's state equals the clause truth.
+        const bool skip = row.marked == clauseTruth;
+        watch.reached(place.next, clauseTruth);
+        watch.token(row, skip, offset + 1);
+        const TokenStep step = view.stepAt(offset);
         offset = place.next;
-        // The action gate: a skipped action has read its arguments and does
-        // nothing more; one that takes effect sets doneFlag before its work.
-        if (row.action) {
-            if (skip) continue;
-            doneFlag = true;
-        }
-        switch (row.handler(*this, step)) {
-            case Step::NEXT: break;
-            case Step::FOLD: resultFold(); break;
-            case Step::END: return watch.runEnds(offset, clauseTruth);
+        switch (row.kind) {
+            // The result fold: a condition's result, inverted when skip is
+            // TRUE, is the last result and joins the clause.
+            case RowKind::CONDITION:
+                lastResult = (row.handler(*this, step) == Step::HOLDS) != skip;
+                clauseTruth = clauseTruth && lastResult;
+                break;
+            // The action gate: a skipped action has read its arguments and
+            // does nothing more; one that takes effect sets doneFlag before
+            // its work. Its fold (skip being FALSE) keeps the last result.
+            case RowKind::ACTION:
+                if (skip) break;
+                doneFlag = true;
+                if (row.handler(*this, step) == Step::FOLD) clauseTruth = clauseTruth && lastResult;
+                break;
+            // Token 56 ignores its mark: a clause still true ends the run, a
+            // false one gives way to the next, the last result kept.
+            case RowKind::CLAUSE_END:
+                if (clauseTruth) return watch.runEnds(offset, clauseTruth);
+                clauseTruth = true;
+                break;
+            case RowKind::UNDEFINED:
+                row.handler(*this, step);
+                break;
+            case RowKind::STOP:
+                break;  // locate reports token 0 as the end of the run
         }
     }
 }

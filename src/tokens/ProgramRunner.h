@@ -1,8 +1,9 @@
 #pragma once
-// Runs one token program: steps through it with the step decoder, hands each
-// token to the handler of its row in the token table, keeps the clause truth
-// and the last result, and stops at token 0, at the end of the program or at
-// the first clause still true at its token 56.
+// Runs one token program: steps through it with the step decoder, applies the
+// evaluation rules from each token's row in the token table (the action gate,
+// the result fold, token 56) around the row's handler, and stops at token 0,
+// at the end of the program or at the first clause still true at its
+// token 56.
 
 #include <filesystem>
 
@@ -38,7 +39,6 @@ private:
     template <typename Watch>
     void steps(const TokenProgram& program, Watch& watch);
     class ClauseWatch;
-    void start() noexcept;
 };
 
 }  // namespace quorvan

@@ -80,9 +80,8 @@ public:
     // and TOO_LONG's the offset itself.
     StepPlace locate(std::size_t offset) const noexcept {
         if (offset >= limit_) return {offset >= size_ ? StepStatus::END : StepStatus::TOO_LONG, offset, nullptr};
-        const std::uint8_t token = bytes_[offset] & TOKEN_BITS;
-        if (token == 0) return {StepStatus::STOP, offset + 1, nullptr};
-        const TokenRow& row = TOKEN_ROWS[token];
+        const TokenRow& row = TOKEN_ROWS[bytes_[offset]];
+        if (row.kind == RowKind::STOP) return {StepStatus::STOP, offset + 1, nullptr};
         const std::size_t next = offset + 1 + row.argCount;
         if (next > limit_) return {StepStatus::CUT_SHORT, limit_, &row};
         return {StepStatus::TOKEN, next, &row};

@@ -1,11 +1,12 @@
 #pragma once
-// The state of a token program's run and the services its handlers use. A
-// handler is a plain function of (TokenRun&, TokenStep), named in its row of
-// the token table: it reads its argument bytes from the step, ends a
-// condition with condition(result), and looks numbers up through the checked
-// lookups, where a number the adventure does not have is failure 5. An
-// action's handler runs only once the action gate has passed and set
-// doneFlag; the runner applies the gate from the row.
+// What the handlers of a token program's run work on, and the services they
+// use. A handler is a plain function of (TokenRun&, TokenStep), named in its
+// row of the token table: it reads its argument bytes from the step, looks
+// numbers up through the checked lookups (a number the adventure does not
+// have is failure 5), and ends a condition with holds(result), an action with
+// Step::NEXT or Step::FOLD. The evaluation rules are the runner's: it applies
+// the action gate (an action's handler runs only when it takes effect, with
+// doneFlag already set), the result fold and token 56, from the rows.
 
 #include <cstdint>
 #include <filesystem>
@@ -39,22 +40,6 @@ public:
 
     // Set by every action that takes effect; the turn cycle clears and tests it.
     bool doneFlag = false;
-
-    // State of the program being run; meaningless between runs. skip is set
-    // for each token before its handler runs.
-    bool clauseTruth = true;
-    bool lastResult = true;
-    bool skip = false;
-
-    // Stores a condition's result; the step ends with the fold.
-    Step condition(bool result) noexcept {
-        lastResult = result;
-        return Step::FOLD;
-    }
-    void resultFold() noexcept {
-        lastResult = lastResult != skip;
-        clauseTruth = clauseTruth && lastResult;
-    }
 
     // Checked lookups: a number the adventure does not have is failure 5.
     int realObject(std::uint8_t object) const {

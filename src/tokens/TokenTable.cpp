@@ -1,10 +1,10 @@
 #include "tokens/TokenTable.h"
 
 #include "tokens/Conditions.h"
-#include "tokens/FlowTokens.h"
 #include "tokens/ObjectActions.h"
 #include "tokens/SavedGames.h"
 #include "tokens/StateActions.h"
+#include "tokens/UndefinedTokens.h"
 
 namespace quorvan {
 namespace {
@@ -86,20 +86,21 @@ constexpr std::array<TokenInfo, TOKEN_COUNT> TOKENS = {{
     act(53, "echo-verb", echoVerb),
     act(54, "echo-noun", echoNoun),
     act(55, "echo-third", echoThird),
-    act(56, "end", endOfClause),
+    act(56, "end", nullptr),
     act(57, "save-game", saveGame),
     act(58, "restore-game", restoreGame),
 }};
 
 namespace {
 
-// Token n in row n - 1 for every n, each with a handler, a name of its own
-// and at most two argument bytes: a row out of place, missing or doubled
-// stops the build.
+// Token n in row n - 1 for every n, each with a name of its own, at most two
+// argument bytes and a handler (token 56 aside): a row out of place, missing
+// or doubled stops the build.
 constexpr bool tableIsComplete() {
     for (std::size_t i = 0; i < TOKENS.size(); ++i) {
         const TokenInfo& token = TOKENS[i];
-        if (token.number != static_cast<int>(i) + 1 || token.handler == nullptr || token.name.empty()) return false;
+        if (token.number != static_cast<int>(i) + 1 || token.name.empty()) return false;
+        if ((token.handler == nullptr) != (token.number == END_OF_CLAUSE)) return false;
         if (token.argCount < 0 || token.argCount > MAX_ARGUMENTS) return false;
         for (std::size_t j = 0; j < i; ++j) {
             if (TOKENS[j].name == token.name) return false;
@@ -108,22 +109,38 @@ constexpr bool tableIsComplete() {
     return true;
 }
 static_assert(tableIsComplete(), "TOKENS holds tokens 1..TOKEN_COUNT in order, each named once and handled");
-static_assert(TOKENS[END_OF_CLAUSE - 1].handler == endOfClause && !TOKENS[END_OF_CLAUSE - 1].condition);
+static_assert(!TOKENS[END_OF_CLAUSE - 1].condition && TOKENS[END_OF_CLAUSE - 1].argCount == 0);
 static_assert(TOKEN_COUNT < TOKEN_NUMBERS);
 
-constexpr std::array<TokenRow, TOKEN_NUMBERS> rowsOfEveryNumber() {
-    std::array<TokenRow, TOKEN_NUMBERS> rows{};
-    for (std::size_t n = 1; n < rows.size(); ++n) rows[n] = {undefinedToken, 0, false};
-    for (const TokenInfo& token : TOKENS) {
-        rows[static_cast<std::size_t>(token.number)] = {token.handler, static_cast<std::uint8_t>(token.argCount),
-                                                        token.action()};
+constexpr RowKind kindOf(const TokenInfo& token) {
+    if (token.condition) return RowKind::CONDITION;
+    return token.number == END_OF_CLAUSE ? RowKind::CLAUSE_END : RowKind::ACTION;
+}
+
+constexpr std::array<TokenRow, 256> rowsOfEveryByte() {
+    std::array<TokenRow, 256> rows{};
+    for (std::size_t byte = 0; byte < rows.size(); ++byte) {
+        const std::size_t number = byte & TOKEN_BITS;
+        TokenRow& row = rows[byte];
+        row.marked = (byte & NEGATION_MARK) != 0;
+        if (number == 0) {
+            row.kind = RowKind::STOP;
+        } else if (number > static_cast<std::size_t>(TOKEN_COUNT)) {
+            row.kind = RowKind::UNDEFINED;
+            row.handler = undefinedToken;
+        } else {
+            const TokenInfo& token = TOKENS[number - 1];
+            row.kind = kindOf(token);
+            row.handler = token.handler;
+            row.argCount = static_cast<std::uint8_t>(token.argCount);
+        }
     }
     return rows;
 }
 
 }  // namespace
 
-constexpr std::array<TokenRow, TOKEN_NUMBERS> TOKEN_ROWS = rowsOfEveryNumber();
+constexpr std::array<TokenRow, 256> TOKEN_ROWS = rowsOfEveryByte();
 
 const TokenInfo* tokenByNumber(int number) noexcept {
     if (number < 1 || number > TOKEN_COUNT) return nullptr;

@@ -27,9 +27,12 @@ enum class ArgKind : std::uint8_t {
 
 inline constexpr int MAX_ARGUMENTS = 2;
 
-// How a handler ends its token: plain continuation, the result fold, or the
-// end of the run (token 56 closing a clause that is still true).
-enum class Step : std::uint8_t { NEXT, FOLD, END };
+// How a handler ends its token. A condition gives its result (FAILS or
+// HOLDS), which the runner folds into the clause; an action ends with plain
+// continuation (NEXT) or the result fold (FOLD).
+enum class Step : std::uint8_t { FAILS, HOLDS, NEXT, FOLD };
+
+constexpr Step holds(bool result) noexcept { return result ? Step::HOLDS : Step::FAILS; }
 
 class TokenStep;  // the token being run, StepDecoder.h
 class TokenRun;  // the state of the run being made, TokenRun.h
@@ -42,6 +45,7 @@ struct TokenInfo {
     std::array<ArgKind, MAX_ARGUMENTS> args{};
     bool condition = false;
     bool readsNounObject = false;  // looks up the noun's object: failure 5 when the command named none
+    // nullptr for token 56 alone: closing a clause is the runner's own step.
     TokenHandler handler = nullptr;
 
     // An action passes the action gate and sets doneFlag; token 56 is neither
@@ -59,14 +63,25 @@ constexpr bool TokenInfo::action() const noexcept { return !condition && number 
 
 extern const std::array<TokenInfo, TOKEN_COUNT> TOKENS;  // token n at index n - 1
 
-// What a step needs of a token number, for all 128 of them: 0 and the
-// undefined numbers included, so that a step never asks whether a row exists.
-struct TokenRow {
-    TokenHandler handler = nullptr;  // nullptr for token 0, which ends the run
-    std::uint8_t argCount = 0;
-    bool action = false;  // passes the action gate before its handler runs
+// What the runner does with a token byte.
+enum class RowKind : std::uint8_t {
+    STOP,           // token 0: the run ends
+    CONDITION,      // its result is folded into the clause
+    ACTION,         // passes the action gate; its handler runs only when it takes effect
+    CLAUSE_END,     // token 56
+    UNDEFINED,      // 59..127: reported, and the run goes on
 };
-extern const std::array<TokenRow, TOKEN_NUMBERS> TOKEN_ROWS;  // indexed by token number
+
+// What a step needs of a token byte, for all 256 of them, derived from
+// TOKENS: the mark and token 0 included, so that a step never asks whether a
+// row exists.
+struct TokenRow {
+    TokenHandler handler = nullptr;
+    std::uint8_t argCount = 0;
+    RowKind kind = RowKind::STOP;
+    bool marked = false;  // the byte carries the negation mark
+};
+extern const std::array<TokenRow, 256> TOKEN_ROWS;  // indexed by the token byte
 
 // The token 1..TOKEN_COUNT, or nullptr for 0 and the undefined numbers.
 const TokenInfo* tokenByNumber(int number) noexcept;
