@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <span>
 #include <utility>
 
 #include "support/RuntimeFailure.h"
@@ -89,8 +90,15 @@ void ProgramRunner::run(const TokenProgram& program, RunObserver& observer) {
     steps(program, watch);
 }
 
+void ProgramRunner::runAutoActions() {
+    const std::span<const Bytes> programs = world.autoActionEntries();
+    NoWatch watch;
+    for (const int k : world.realAutoActions()) steps(programs[static_cast<std::size_t>(k)], watch);
+}
+
 // The clause truth and the last result live here, for one run: every run
-// starts with both TRUE.
+// starts with both TRUE. The kinds are tested in the order of how often
+// programs hold them.
 template <typename Watch>
 void ProgramRunner::steps(const TokenProgram& program, Watch& watch) {
     const ProgramView view(program);
@@ -99,20 +107,16 @@ void ProgramRunner::steps(const TokenProgram& program, Watch& watch) {
     for (std::size_t offset = 0;;) {
         const StepPlace place = view.locate(offset);
         if (place.status != StepStatus::TOKEN) [[unlikely]] {
-            switch (place.status) {
-                case StepStatus::STOP: return watch.runEnds(offset, clauseTruth);
-                case StepStatus::END: return watch.runEnds(view.size(), clauseTruth);
-                // Past byte 32767 the 16-bit position wraps: the rest of a
-                // program that long cannot be reached, the same fault as an
-                // argument past the end.
-                case StepStatus::TOO_LONG:
-                    watch.reached(place.next + 1, clauseTruth);
-                    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::POSITION_WRAPPED);
-                // A program cut short: the token wants a byte the program does not have.
-                default:
-                    watch.reached(place.next + 1, clauseTruth);
-                    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
+            if (place.status == StepStatus::END) return watch.runEnds(view.size(), clauseTruth);
+            watch.reached(place.next + 1, clauseTruth);
+            // Past byte 32767 the 16-bit position wraps: the rest of a
+            // program that long cannot be reached, the same fault as an
+            // argument past the end.
+            if (place.status == StepStatus::TOO_LONG) {
+                raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::POSITION_WRAPPED);
             }
+            // A program cut short: the token wants a byte the program does not have.
+            raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
         }
         const TokenRow& row = *place.row;
         // TRUE exactly when the mark's state equals the clause truth.
@@ -120,34 +124,30 @@ void ProgramRunner::steps(const TokenProgram& program, Watch& watch) {
         watch.reached(place.next, clauseTruth);
         watch.token(row, skip, offset + 1);
         const TokenStep step = view.stepAt(offset);
-        offset = place.next;
-        switch (row.kind) {
-            // The result fold: a condition's result, inverted when skip is
-            // TRUE, is the last result and joins the clause.
-            case RowKind::CONDITION:
-                lastResult = (row.handler(*this, step) == Step::HOLDS) != skip;
-                clauseTruth = clauseTruth && lastResult;
-                break;
+        if (row.kind == RowKind::CONDITION) {
+            // The result fold: the condition's result, inverted when skip
+            // is TRUE, is the last result and joins the clause.
+            lastResult = (row.handler(*this, step) == Step::HOLDS) != skip;
+            clauseTruth = clauseTruth && lastResult;
+        } else if (row.kind == RowKind::ACTION) {
             // The action gate: a skipped action has read its arguments and
             // does nothing more; one that takes effect sets doneFlag before
             // its work. Its fold (skip being FALSE) keeps the last result.
-            case RowKind::ACTION:
-                if (skip) break;
+            if (!skip) {
                 doneFlag = true;
                 if (row.handler(*this, step) == Step::FOLD) clauseTruth = clauseTruth && lastResult;
-                break;
+            }
+        } else if (row.kind == RowKind::CLAUSE_END) {
             // Token 56 ignores its mark: a clause still true ends the run, a
             // false one gives way to the next, the last result kept.
-            case RowKind::CLAUSE_END:
-                if (clauseTruth) return watch.runEnds(offset, clauseTruth);
-                clauseTruth = true;
-                break;
-            case RowKind::UNDEFINED:
-                row.handler(*this, step);
-                break;
-            case RowKind::STOP:
-                break;  // locate reports token 0 as the end of the run
+            if (clauseTruth) return watch.runEnds(place.next, clauseTruth);
+            clauseTruth = true;
+        } else if (row.kind == RowKind::STOP) {
+            return watch.runEnds(offset, clauseTruth);
+        } else {
+            row.handler(*this, step);  // an undefined token's report
         }
+        offset = place.next;
     }
 }
 

@@ -29,15 +29,19 @@ public:
     void run(const TokenProgram& program);
     // The same run, reported to observer as it goes.
     void run(const TokenProgram& program, RunObserver& observer);
+    // Runs every real auto action of the World in data-file order, each as
+    // run would: the auto actions of one description step, in one call.
+    void runAutoActions();
 
     // Set by every action that takes effect; the turn cycle clears and tests it.
     using TokenRun::doneFlag;
 
 private:
     // The step loop, once with a watch that does nothing (compiled away) and
-    // once with the one that reports to the observer.
+    // once with the one that reports to the observer. Inlined into each
+    // caller, so that the auto actions of a turn enter it once.
     template <typename Watch>
-    void steps(const TokenProgram& program, Watch& watch);
+    [[gnu::always_inline]] inline void steps(const TokenProgram& program, Watch& watch);
     class ClauseWatch;
 };
 

@@ -56,7 +56,7 @@ private:
     const std::uint8_t* bytes_;
 };
 
-// Where a step lies in its program.
+// Where a step lies in its program (never STOP: see ProgramView::locate).
 struct StepPlace {
     StepStatus status = StepStatus::END;
     std::size_t next = 0;  // one past its last byte: where the next token begins
@@ -75,13 +75,12 @@ public:
     std::uint8_t byteAt(std::size_t offset) const noexcept { return bytes_[offset]; }
     TokenStep stepAt(std::size_t offset) const noexcept { return TokenStep(bytes_ + offset); }
 
-    // The step whose token byte is at offset. A cut-short token's next is the
-    // end of what can be read; STOP's is the byte after the token 0, END's
-    // and TOO_LONG's the offset itself.
+    // The step whose token byte is at offset. Token 0 is a TOKEN here, of
+    // the row kind STOP. A cut-short token's next is the end of what can be
+    // read; END's and TOO_LONG's the offset itself.
     StepPlace locate(std::size_t offset) const noexcept {
         if (offset >= limit_) return {offset >= size_ ? StepStatus::END : StepStatus::TOO_LONG, offset, nullptr};
         const TokenRow& row = TOKEN_ROWS[bytes_[offset]];
-        if (row.kind == RowKind::STOP) return {StepStatus::STOP, offset + 1, nullptr};
         const std::size_t next = offset + 1 + row.argCount;
         if (next > limit_) return {StepStatus::CUT_SHORT, limit_, &row};
         return {StepStatus::TOKEN, next, &row};
@@ -116,12 +115,12 @@ inline DecodedStep decodeStep(std::string_view program, std::size_t offset) noex
     d.status = place.status;
     d.offset = offset;
     d.next = place.next;
-    if (place.status == StepStatus::END || place.status == StepStatus::TOO_LONG) return d;
+    if (place.row == nullptr) return d;
     d.byte = view.byteAt(offset);
     d.number = d.byte & TOKEN_BITS;
     d.negated = (d.byte & NEGATION_MARK) != 0;
     d.token = tokenByNumber(d.number);
-    if (place.row == nullptr) return d;
+    if (place.row->kind == RowKind::STOP) d.status = StepStatus::STOP;
     d.argCount = static_cast<int>(place.next - offset - 1);
     for (int i = 0; i < d.argCount; ++i) d.args[static_cast<std::size_t>(i)] = view.byteAt(offset + 1 + static_cast<std::size_t>(i));
     return d;

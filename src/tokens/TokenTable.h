@@ -65,11 +65,11 @@ extern const std::array<TokenInfo, TOKEN_COUNT> TOKENS;  // token n at index n -
 
 // What the runner does with a token byte.
 enum class RowKind : std::uint8_t {
-    STOP,           // token 0: the run ends
-    CONDITION,      // its result is folded into the clause
-    ACTION,         // passes the action gate; its handler runs only when it takes effect
-    CLAUSE_END,     // token 56
-    UNDEFINED,      // 59..127: reported, and the run goes on
+    CONDITION,   // its result is folded into the clause
+    ACTION,      // passes the action gate; its handler runs only when it takes effect
+    CLAUSE_END,  // token 56
+    STOP,        // token 0: the run ends
+    UNDEFINED,   // 59..127: reported, and the run goes on
 };
 
 // What a step needs of a token byte, for all 256 of them, derived from
