@@ -1,9 +1,9 @@
 #pragma once
-// Runs one token program: steps through it with the step decoder, applies the
-// evaluation rules from each token's row in the token table (the action gate,
-// the result fold, token 56) around the row's handler, and stops at token 0,
-// at the end of the program or at the first clause still true at its
-// token 56.
+// Runs one token program: calls, for each token byte it meets, the step
+// function the token table makes of the byte's row (StepRules.h: the action
+// gate, the result fold and token 56 around the row's handler), and stops at
+// token 0, at the end of the program or at the first clause still true at
+// its token 56.
 
 #include <filesystem>
 
@@ -37,11 +37,11 @@ public:
     using TokenRun::doneFlag;
 
 private:
-    // The step loop, once with a watch that does nothing (compiled away) and
-    // once with the one that reports to the observer. Inlined into each
-    // caller, so that the auto actions of a turn enter it once.
-    template <typename Watch>
-    [[gnu::always_inline]] inline void steps(const TokenProgram& program, Watch& watch);
+    // The step loop, with the step functions that tell the watch or with
+    // those that do not. Inlined into each caller, so that the auto actions
+    // of a turn enter it once.
+    template <bool WATCHED>
+    [[gnu::always_inline]] inline void steps(const TokenProgram& program);
     class ClauseWatch;
 };
 

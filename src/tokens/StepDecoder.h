@@ -72,8 +72,13 @@ public:
           limit_(program.size() < MAX_PROGRAM_POSITION ? program.size() : MAX_PROGRAM_POSITION) {}
 
     std::size_t size() const noexcept { return size_; }
+    // The run reads no byte at or past this offset.
+    std::size_t limit() const noexcept { return limit_; }
     std::uint8_t byteAt(std::size_t offset) const noexcept { return bytes_[offset]; }
     TokenStep stepAt(std::size_t offset) const noexcept { return TokenStep(bytes_ + offset); }
+    // Whether the token at offset (below the limit) has all count of its
+    // argument bytes where the run can read them.
+    bool holdsArguments(std::size_t offset, std::size_t count) const noexcept { return offset + 1 + count <= limit_; }
 
     // The step whose token byte is at offset. Token 0 is a TOKEN here, of
     // the row kind STOP. A cut-short token's next is the end of what can be
@@ -81,9 +86,8 @@ public:
     StepPlace locate(std::size_t offset) const noexcept {
         if (offset >= limit_) return {offset >= size_ ? StepStatus::END : StepStatus::TOO_LONG, offset, nullptr};
         const TokenRow& row = TOKEN_ROWS[bytes_[offset]];
-        const std::size_t next = offset + 1 + row.argCount;
-        if (next > limit_) return {StepStatus::CUT_SHORT, limit_, &row};
-        return {StepStatus::TOKEN, next, &row};
+        if (!holdsArguments(offset, row.argCount)) return {StepStatus::CUT_SHORT, limit_, &row};
+        return {StepStatus::TOKEN, offset + 1 + row.argCount, &row};
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "support/RuntimeFailure.h"
+#include "tokens/StepRules.h"
 
 namespace quorvan {
 
@@ -12,5 +13,10 @@ TokenRun::TokenRun(World& gameWorld, Console& screen, const ParsedCommand& parse
 }
 
 void TokenRun::fail(std::int32_t where) { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, where); }
+
+void TokenRun::argumentPastEnd(std::size_t limit) const {
+    if (watch != nullptr) watch->reached(limit + 1, clauseTruth);
+    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, tokenLocation::ARGUMENT_PAST_END);
+}
 
 }  // namespace quorvan

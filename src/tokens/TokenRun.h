@@ -8,6 +8,7 @@
 // the action gate (an action's handler runs only when it takes effect, with
 // doneFlag already set), the result fold and token 56, from the rows.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -23,6 +24,8 @@
 #include "tokens/TokenTable.h"
 
 namespace quorvan {
+
+class StepWatch;  // StepRules.h
 
 class TokenRun {
 public:
@@ -40,6 +43,12 @@ public:
 
     // Set by every action that takes effect; the turn cycle clears and tests it.
     bool doneFlag = false;
+
+    // The clause of the program being run; meaningless between runs. Only
+    // the evaluation rules (StepRules.h) change them.
+    bool clauseTruth = true;
+    bool lastResult = true;
+    StepWatch* watch = nullptr;  // set while an observed run is made
 
     // Checked lookups: a number the adventure does not have is failure 5.
     int realObject(std::uint8_t object) const {
@@ -66,6 +75,8 @@ public:
 
     // Failure 5 at where.
     [[noreturn]] static void fail(std::int32_t where);
+    // Failure 5 for a token cut short: the run could read up to limit.
+    [[noreturn]] void argumentPastEnd(std::size_t limit) const;
 };
 
 }  // namespace quorvan

@@ -1,9 +1,12 @@
 #include "tokens/TokenTable.h"
 
+#include <utility>
+
 #include "tokens/Conditions.h"
 #include "tokens/ObjectActions.h"
 #include "tokens/SavedGames.h"
 #include "tokens/StateActions.h"
+#include "tokens/StepRules.h"
 #include "tokens/UndefinedTokens.h"
 
 namespace quorvan {
@@ -141,6 +144,18 @@ constexpr std::array<TokenRow, 256> rowsOfEveryByte() {
 }  // namespace
 
 constexpr std::array<TokenRow, 256> TOKEN_ROWS = rowsOfEveryByte();
+
+namespace {
+
+template <bool WATCHED, std::size_t... BYTE>
+constexpr std::array<StepFunction, 256> stepFunctions(std::index_sequence<BYTE...>) {
+    return {&runStep<BYTE, WATCHED>...};
+}
+
+}  // namespace
+
+constexpr std::array<StepFunction, 256> STEP_FUNCTIONS = stepFunctions<false>(std::make_index_sequence<256>{});
+constexpr std::array<StepFunction, 256> WATCHED_STEP_FUNCTIONS = stepFunctions<true>(std::make_index_sequence<256>{});
 
 const TokenInfo* tokenByNumber(int number) noexcept {
     if (number < 1 || number > TOKEN_COUNT) return nullptr;
