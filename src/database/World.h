@@ -38,25 +38,26 @@ struct Vocabulary {
 
 // The positions 1, 2, ... of a table's real entries, for a range-for: they
 // stop before the first end mark, after MAX_ENTRIES entries or at the
-// table's end. Each step tests the next entry, so a scan reads the table once.
+// table's end. Each step tests the next entry, so a scan reads the table once;
+// the table's extent is taken once, when the scan begins.
 class EntryPositions {
 public:
     struct End {};
     class Iterator {
     public:
-        Iterator(const std::vector<Bytes>& table, int n) noexcept : table_(&table), n_(n) {}
+        Iterator(std::span<const Bytes> table, int n) noexcept : table_(table), n_(n) {}
         int operator*() const noexcept { return n_; }
         Iterator& operator++() noexcept {
             ++n_;
             return *this;
         }
         bool operator==(End) const noexcept {
-            return n_ > MAX_ENTRIES || static_cast<std::size_t>(n_) >= table_->size() ||
-                   isEndMarkEntry((*table_)[static_cast<std::size_t>(n_)]);
+            return n_ > MAX_ENTRIES || static_cast<std::size_t>(n_) >= table_.size() ||
+                   isEndMarkEntry(table_[static_cast<std::size_t>(n_)]);
         }
 
     private:
-        const std::vector<Bytes>* table_;
+        std::span<const Bytes> table_;
         int n_;
     };
 
@@ -70,7 +71,7 @@ public:
     }
 
 private:
-    const std::vector<Bytes>& table_;
+    std::span<const Bytes> table_;
 };
 
 inline constexpr std::size_t MOVE_COUNTER = 0;

@@ -90,10 +90,11 @@ template <bool WATCHED>
 void ProgramRunner::steps(const TokenProgram& program) {
     const std::array<StepFunction, 256>& stepOf = WATCHED ? WATCHED_STEP_FUNCTIONS : STEP_FUNCTIONS;
     const ProgramView view(program);
+    current = view;
     clauseTruth = true;
     lastResult = true;
     std::size_t offset = 0;
-    while (offset < view.limit()) offset = stepOf[view.byteAt(offset)](*this, view, offset);
+    while (offset < view.limit()) offset = stepOf[view.byteAt(offset)](*this, offset);
     if (offset == RUN_ENDS) return;
     if (offset >= view.size()) {
         if constexpr (WATCHED) watch->runEnds(view.size(), clauseTruth);

@@ -66,6 +66,7 @@ struct StepPlace {
 // A program with the limit of its run worked out once.
 class ProgramView {
 public:
+    ProgramView() noexcept = default;  // the empty program
     explicit ProgramView(std::string_view program) noexcept
         : bytes_(reinterpret_cast<const std::uint8_t*>(program.data())),
           size_(program.size()),
@@ -91,9 +92,9 @@ public:
     }
 
 private:
-    const std::uint8_t* bytes_;
-    std::size_t size_;
-    std::size_t limit_;
+    const std::uint8_t* bytes_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t limit_ = 0;
 };
 
 // One step, copied out of its program.

@@ -33,8 +33,9 @@ protected:
     ~StepWatch() = default;
 };
 
-// Runs the token at offset and gives the offset of the next one, or RUN_ENDS.
-using StepFunction = std::size_t (*)(TokenRun& run, const ProgramView& program, std::size_t offset);
+// Runs the token at offset of run.current and gives the offset of the next
+// one, or RUN_ENDS.
+using StepFunction = std::size_t (*)(TokenRun& run, std::size_t offset);
 inline constexpr std::size_t RUN_ENDS = std::numeric_limits<std::size_t>::max();
 
 // For each token byte; the watched ones also tell run.watch.
@@ -45,8 +46,9 @@ extern const std::array<StepFunction, 256> WATCHED_STEP_FUNCTIONS;
 // known to the compiler). The runner calls it only for an offset below the
 // program's limit.
 template <std::size_t BYTE, bool WATCHED>
-std::size_t runStep(TokenRun& run, const ProgramView& program, std::size_t offset) {
+std::size_t runStep(TokenRun& run, std::size_t offset) {
     constexpr TokenRow ROW = TOKEN_ROWS[BYTE];
+    const ProgramView& program = run.current;
     if constexpr (ROW.argCount > 0) {
         if (!program.holdsArguments(offset, ROW.argCount)) [[unlikely]] run.argumentPastEnd(program.limit());
     }

@@ -44,8 +44,9 @@ public:
     // Set by every action that takes effect; the turn cycle clears and tests it.
     bool doneFlag = false;
 
-    // The clause of the program being run; meaningless between runs. Only
-    // the evaluation rules (StepRules.h) change them.
+    // The program being run and its clause; meaningless between runs. Only
+    // the runner and the evaluation rules (StepRules.h) change them.
+    ProgramView current;  // the program being run
     bool clauseTruth = true;
     bool lastResult = true;
     StepWatch* watch = nullptr;  // set while an observed run is made
