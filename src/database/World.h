@@ -75,6 +75,7 @@ private:
 };
 
 inline constexpr std::size_t MOVE_COUNTER = 0;
+inline constexpr int FLAG_COUNT = 256;
 
 class World {
 public:
@@ -172,12 +173,14 @@ public:
     void setVisited(int r, char mark);  // r outside 1..VISITED_LENGTH is failure 5
 
     // --- Flags --------------------------------------------------------------
+    // Inline below: conditions and actions test and change flags every turn.
     bool flag(int n) const;  // bit n%8 of word n/8
     void setFlag(int n, bool value);
 
 private:
     [[noreturn]] static void locationFailure();
     [[noreturn]] static void entryFailure();
+    [[noreturn]] static void flagFailure(bool setting);
     // Inline: the loader stores every entry of every table through it.
     static void store(std::vector<Bytes>& table, int i, Bytes&& entry) {
         if (i >= 0 && static_cast<std::size_t>(i) < table.size()) table[static_cast<std::size_t>(i)] = std::move(entry);
@@ -202,6 +205,20 @@ inline std::uint8_t World::location(int n) const {
     const Bytes& entry = objects_[static_cast<std::size_t>(n)];
     if (entry.empty()) locationFailure();
     return byteAt(entry, 0);
+}
+
+inline bool World::flag(int n) const {
+    if (n < 0 || n >= FLAG_COUNT) flagFailure(false);
+    const auto word = static_cast<std::uint16_t>(flagWords[static_cast<std::size_t>(n / 8)]);
+    return ((word >> (n % 8)) & 1u) != 0;
+}
+
+inline void World::setFlag(int n, bool value) {
+    if (n < 0 || n >= FLAG_COUNT) flagFailure(true);
+    Int16& word = flagWords[static_cast<std::size_t>(n / 8)];
+    const auto bit = static_cast<std::uint16_t>(1u << (n % 8));
+    const auto bits = static_cast<std::uint16_t>(word);
+    word = static_cast<Int16>(value ? (bits | bit) : (bits & ~bit));
 }
 
 }  // namespace quorvan
