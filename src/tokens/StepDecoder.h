@@ -127,7 +127,7 @@ inline DecodedStep decodeStep(std::string_view program, std::size_t offset) noex
     d.token = tokenByNumber(d.number);
     if (place.row->kind == RowKind::STOP) d.status = StepStatus::STOP;
     d.argCount = static_cast<int>(place.next - offset - 1);
-    for (int i = 0; i < d.argCount; ++i) d.args[static_cast<std::size_t>(i)] = view.byteAt(offset + 1 + static_cast<std::size_t>(i));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(d.argCount); ++i) d.args[i] = view.byteAt(offset + 1 + i);
     return d;
 }
 

@@ -15,16 +15,14 @@ namespace {
 using K = ArgKind;
 using namespace tokens;
 
-constexpr TokenInfo cond(int n, std::string_view name, TokenHandler h) { return {n, name, 0, {}, true, false, h}; }
-constexpr TokenInfo cond(int n, std::string_view name, TokenHandler h, K a) { return {n, name, 1, {a, a}, true, false, h}; }
-constexpr TokenInfo cond(int n, std::string_view name, TokenHandler h, K a, K b) {
-    return {n, name, 2, {a, b}, true, false, h};
-}
-constexpr TokenInfo act(int n, std::string_view name, TokenHandler h) { return {n, name, 0, {}, false, false, h}; }
-constexpr TokenInfo act(int n, std::string_view name, TokenHandler h, K a) { return {n, name, 1, {a, a}, false, false, h}; }
-constexpr TokenInfo act(int n, std::string_view name, TokenHandler h, K a, K b) {
-    return {n, name, 2, {a, b}, false, false, h};
-}
+using Name = std::string_view;
+
+constexpr TokenInfo cond(int n, Name name, TokenHandler h) { return {n, name, 0, {}, true, false, h}; }
+constexpr TokenInfo cond(int n, Name name, TokenHandler h, K a) { return {n, name, 1, {a, a}, true, false, h}; }
+constexpr TokenInfo cond(int n, Name name, TokenHandler h, K a, K b) { return {n, name, 2, {a, b}, true, false, h}; }
+constexpr TokenInfo act(int n, Name name, TokenHandler h) { return {n, name, 0, {}, false, false, h}; }
+constexpr TokenInfo act(int n, Name name, TokenHandler h, K a) { return {n, name, 1, {a, a}, false, false, h}; }
+constexpr TokenInfo act(int n, Name name, TokenHandler h, K a, K b) { return {n, name, 2, {a, b}, false, false, h}; }
 // The token looks up the object of the command's noun.
 constexpr TokenInfo noun(TokenInfo token) {
     token.readsNounObject = true;
