@@ -88,13 +88,18 @@ void ProgramRunner::runAutoActions() {
 // steps from token to token through the step function of each byte.
 template <bool WATCHED>
 void ProgramRunner::steps(const TokenProgram& program) {
-    const std::array<StepFunction, 256>& stepOf = WATCHED ? WATCHED_STEP_FUNCTIONS : STEP_FUNCTIONS;
     const ProgramView view(program);
     current = view;
     clauseTruth = true;
     lastResult = true;
     std::size_t offset = 0;
-    while (offset < view.limit()) offset = stepOf[view.byteAt(offset)](*this, offset);
+    while (offset < view.limit()) {
+        if constexpr (WATCHED) {
+            offset = runWatchedStep(*this, offset);
+        } else {
+            offset = STEP_FUNCTIONS[view.byteAt(offset)](*this, offset);
+        }
+    }
     if (offset == RUN_ENDS) return;
     if (offset >= view.size()) {
         if constexpr (WATCHED) watch->runEnds(view.size(), clauseTruth);

@@ -1,6 +1,6 @@
 #pragma once
 // Runs one token program: calls, for each token byte it meets, the step
-// function the token table makes of the byte's row (StepRules.h: the action
+// function made of the byte's row in the token table (StepRules.h: the action
 // gate, the result fold and token 56 around the row's handler), and stops at
 // token 0, at the end of the program or at the first clause still true at
 // its token 56.
@@ -37,9 +37,9 @@ public:
     using TokenRun::doneFlag;
 
 private:
-    // The step loop, with the step functions that tell the watch or with
-    // those that do not. Inlined into each caller, so that the auto actions
-    // of a turn enter it once.
+    // The step loop, through the step function of each byte, or through the
+    // one step that tells the watch. Inlined into each caller, so that the
+    // auto actions of a turn enter it once.
     template <bool WATCHED>
     [[gnu::always_inline]] inline void steps(const TokenProgram& program);
     class ClauseWatch;

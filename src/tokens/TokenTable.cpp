@@ -123,7 +123,6 @@ constexpr std::array<TokenRow, 256> rowsOfEveryByte() {
     for (std::size_t byte = 0; byte < rows.size(); ++byte) {
         const std::size_t number = byte & TOKEN_BITS;
         TokenRow& row = rows[byte];
-        row.marked = (byte & NEGATION_MARK) != 0;
         if (number == 0) {
             row.kind = RowKind::STOP;
         } else if (number > static_cast<std::size_t>(TOKEN_COUNT)) {
@@ -134,6 +133,7 @@ constexpr std::array<TokenRow, 256> rowsOfEveryByte() {
             row.kind = kindOf(token);
             row.handler = token.handler;
             row.argCount = static_cast<std::uint8_t>(token.argCount);
+            row.marked = (byte & NEGATION_MARK) != 0;
         }
     }
     return rows;
@@ -145,15 +145,32 @@ constexpr std::array<TokenRow, 256> TOKEN_ROWS = rowsOfEveryByte();
 
 namespace {
 
-template <bool WATCHED, std::size_t... BYTE>
+// The first byte whose row is the same as byte's: all undefined bytes share
+// one step function, and so do the two bytes of token 0 and of token 56.
+constexpr std::size_t firstByteOfRow(std::size_t byte) {
+    const TokenRow& row = TOKEN_ROWS[byte];
+    for (std::size_t first = 0; first < byte; ++first) {
+        const TokenRow& other = TOKEN_ROWS[first];
+        if (other.handler == row.handler && other.argCount == row.argCount && other.kind == row.kind &&
+            other.marked == row.marked) {
+            return first;
+        }
+    }
+    return byte;
+}
+
+template <std::size_t... BYTE>
 constexpr std::array<StepFunction, 256> stepFunctions(std::index_sequence<BYTE...>) {
-    return {&runStep<BYTE, WATCHED>...};
+    return {&runStep<firstByteOfRow(BYTE)>...};
 }
 
 }  // namespace
 
-constexpr std::array<StepFunction, 256> STEP_FUNCTIONS = stepFunctions<false>(std::make_index_sequence<256>{});
-constexpr std::array<StepFunction, 256> WATCHED_STEP_FUNCTIONS = stepFunctions<true>(std::make_index_sequence<256>{});
+constexpr std::array<StepFunction, 256> STEP_FUNCTIONS = stepFunctions(std::make_index_sequence<256>{});
+
+std::size_t runWatchedStep(TokenRun& run, std::size_t offset) {
+    return applyRules<true>(run, TOKEN_ROWS[run.current.byteAt(offset)], offset);
+}
 
 const TokenInfo* tokenByNumber(int number) noexcept {
     if (number < 1 || number > TOKEN_COUNT) return nullptr;

@@ -79,7 +79,7 @@ struct TokenRow {
     TokenHandler handler = nullptr;
     std::uint8_t argCount = 0;
     RowKind kind = RowKind::STOP;
-    bool marked = false;  // the byte carries the negation mark
+    bool marked = false;  // a condition's or action's byte carries the negation mark
 };
 extern const std::array<TokenRow, 256> TOKEN_ROWS;  // indexed by the token byte
 
