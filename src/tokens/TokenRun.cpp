@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "support/RuntimeFailure.h"
-#include "tokens/StepRules.h"
+#include "tokens/StepWatch.h"
 
 namespace quorvan {
 

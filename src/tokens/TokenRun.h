@@ -25,7 +25,7 @@
 
 namespace quorvan {
 
-class StepWatch;  // StepRules.h
+class StepWatch;  // StepWatch.h
 
 class TokenRun {
 public:
