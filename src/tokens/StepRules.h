@@ -3,7 +3,7 @@
 // argument bytes all present, the action gate, the result fold and token 56
 // (a clause still true ends the run). For every token byte the compiler makes
 // one step function out of the byte's row, with the row's handler inlined
-// (TokenTable.cpp makes them from the table); the runner only calls the step
+// (TokenRows.cpp makes them from the table); the runner only calls the step
 // function of each byte it meets. An observed run goes through one step
 // function for all bytes, the same rules with the row looked up as it runs.
 
@@ -85,7 +85,7 @@ template <bool WATCHED>
 }
 
 // The step function of the rows of token byte BYTE, made where TOKEN_ROWS is
-// known to the compiler (TokenTable.cpp).
+// known to the compiler (TokenRows.cpp).
 template <std::size_t BYTE>
 std::size_t runStep(TokenRun& run, std::size_t offset) {
     return applyRules<false>(run, TOKEN_ROWS[BYTE], offset);

@@ -1,10 +1,11 @@
 #pragma once
 // The one table of the action language: for every token its number, the name
 // qdb's source language gives it, the kinds of its argument bytes, whether it
-// is a condition, whether it reads the noun's object, and its handler. The
-// runner dispatches from the rows, the step decoder (StepDecoder.h) takes each
-// token's argument count from them, and qdb compiles, decodes, checks and
-// traces by them; a token added here needs no change anywhere else.
+// is a condition, whether it reads the noun's object, and its handler (the
+// rows are written in TokenRows.cpp). The runner runs by the rows, the step
+// decoder (StepDecoder.h) takes each token's argument count from them, and
+// qdb compiles, decodes, checks and traces by them; a row added there needs
+// no change anywhere else.
 
 #include <array>
 #include <cstddef>
