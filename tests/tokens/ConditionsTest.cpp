@@ -57,8 +57,9 @@ TEST(Conditions, WhereObjectsAre) {
         {"6 somewhere", program({"nowhere", 1}), false},
         {"7 same object", program({"together", 2, 2}), true},
         {"7 both carried", program({"together", 1, 3}), true,
-         [](TokenTestbed& bed) { bed.world.setLocation(1, CARRIED); }},
-        {"7 both nowhere", program({"together", 4, 1}), true, [](TokenTestbed& bed) { bed.world.setLocation(1, 0); }},
+         [](TokenTestbed& bed) { bed.world.restoreLocation(1, CARRIED); }},
+        {"7 both nowhere", program({"together", 4, 1}), true,
+         [](TokenTestbed& bed) { bed.world.restoreLocation(1, 0); }},
         {"7 apart", program({"together", 1, 2}), false},
     });
 }
