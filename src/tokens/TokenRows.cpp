@@ -19,13 +19,17 @@ using K = ArgKind;
 using namespace tokens;
 
 using Name = std::string_view;
+// A handler by reference: a row of a condition or an action cannot lack one.
+using Handler = Step (&)(TokenRun&, TokenStep);
 
-constexpr TokenInfo cond(int n, Name name, TokenHandler h) { return {n, name, 0, {}, true, false, h}; }
-constexpr TokenInfo cond(int n, Name name, TokenHandler h, K a) { return {n, name, 1, {a, a}, true, false, h}; }
-constexpr TokenInfo cond(int n, Name name, TokenHandler h, K a, K b) { return {n, name, 2, {a, b}, true, false, h}; }
-constexpr TokenInfo act(int n, Name name, TokenHandler h) { return {n, name, 0, {}, false, false, h}; }
-constexpr TokenInfo act(int n, Name name, TokenHandler h, K a) { return {n, name, 1, {a, a}, false, false, h}; }
-constexpr TokenInfo act(int n, Name name, TokenHandler h, K a, K b) { return {n, name, 2, {a, b}, false, false, h}; }
+constexpr TokenInfo cond(int n, Name name, Handler h) { return {n, name, 0, {}, true, false, &h}; }
+constexpr TokenInfo cond(int n, Name name, Handler h, K a) { return {n, name, 1, {a, a}, true, false, &h}; }
+constexpr TokenInfo cond(int n, Name name, Handler h, K a, K b) { return {n, name, 2, {a, b}, true, false, &h}; }
+constexpr TokenInfo act(int n, Name name, Handler h) { return {n, name, 0, {}, false, false, &h}; }
+constexpr TokenInfo act(int n, Name name, Handler h, K a) { return {n, name, 1, {a, a}, false, false, &h}; }
+constexpr TokenInfo act(int n, Name name, Handler h, K a, K b) { return {n, name, 2, {a, b}, false, false, &h}; }
+// Token 56, whose step is the runner's own.
+constexpr TokenInfo clauseEnd(int n, Name name) { return {n, name, 0, {}, false, false, nullptr}; }
 // The token looks up the object of the command's noun.
 constexpr TokenInfo noun(TokenInfo token) {
     token.readsNounObject = true;
@@ -90,21 +94,20 @@ constexpr std::array<TokenInfo, TOKEN_COUNT> TOKENS = {{
     act(53, "echo-verb", echoVerb),
     act(54, "echo-noun", echoNoun),
     act(55, "echo-third", echoThird),
-    act(56, "end", nullptr),
+    clauseEnd(56, "end"),
     act(57, "save-game", saveGame),
     act(58, "restore-game", restoreGame),
 }};
 
 namespace {
 
-// Token n in row n - 1 for every n, each with a name of its own, at most two
-// argument bytes and a handler (token 56 aside): a row out of place, missing
-// or doubled stops the build.
+// Token n in row n - 1 for every n, each with a name of its own and at most
+// two argument bytes (and a handler, which the row builders demand): a row
+// out of place, missing or doubled stops the build.
 constexpr bool tableIsComplete() {
     for (std::size_t i = 0; i < TOKENS.size(); ++i) {
         const TokenInfo& token = TOKENS[i];
         if (token.number != static_cast<int>(i) + 1 || token.name.empty()) return false;
-        if ((token.handler == nullptr) != (token.number == END_OF_CLAUSE)) return false;
         if (token.argCount < 0 || token.argCount > MAX_ARGUMENTS) return false;
         for (std::size_t j = 0; j < i; ++j) {
             if (TOKENS[j].name == token.name) return false;
@@ -112,7 +115,7 @@ constexpr bool tableIsComplete() {
     }
     return true;
 }
-static_assert(tableIsComplete(), "TOKENS holds tokens 1..TOKEN_COUNT in order, each named once and handled");
+static_assert(tableIsComplete(), "TOKENS holds tokens 1..TOKEN_COUNT in order, each named once");
 static_assert(!TOKENS[END_OF_CLAUSE - 1].condition && TOKENS[END_OF_CLAUSE - 1].argCount == 0);
 static_assert(TOKEN_COUNT < TOKEN_NUMBERS);
 
@@ -148,16 +151,16 @@ constexpr std::array<TokenRow, 256> TOKEN_ROWS = rowsOfEveryByte();
 
 namespace {
 
-// The first byte whose row is the same as byte's: all undefined bytes share
-// one step function, and so do the two bytes of token 0 and of token 56.
+// The byte whose step function serves byte: all undefined bytes share one,
+// and so do the two bytes of token 0 and of token 56, whose marks mean
+// nothing.
 constexpr std::size_t firstByteOfRow(std::size_t byte) {
-    const TokenRow& row = TOKEN_ROWS[byte];
-    for (std::size_t first = 0; first < byte; ++first) {
-        const TokenRow& other = TOKEN_ROWS[first];
-        if (other.handler == row.handler && other.argCount == row.argCount && other.kind == row.kind &&
-            other.marked == row.marked) {
-            return first;
-        }
+    switch (TOKEN_ROWS[byte].kind) {
+        case RowKind::STOP: return 0;
+        case RowKind::CLAUSE_END: return END_OF_CLAUSE;
+        case RowKind::UNDEFINED: return TOKEN_COUNT + 1;
+        case RowKind::CONDITION:
+        case RowKind::ACTION: break;
     }
     return byte;
 }
