@@ -2,9 +2,9 @@
 // The one decoder of token programs. From a program and the offset of a token
 // byte it finds the token's row in the table, whether all of the token's
 // argument bytes are there, and where the next token begins, exactly as the
-// runner meets them: the runner steps through every program with it, and so
-// may anything that reads programs the way they run (qdb's dump, check and
-// trace).
+// runner meets them: the runner reads every program through a ProgramView
+// (its limit, holdsArguments, the rows), and so may anything that reads
+// programs the way they run (qdb's dump, check and trace).
 //
 //     for (StepCursor cursor(program); const auto step = cursor.next();) {
 //         step->token          // the row, nullptr for an undefined number
