@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/OpenTerminal.h"
-#include "console/SignalWatch.h"
 #include "displays/CursesTerminal.h"
+#include "displays/SignalWatch.h"
 #include "displays/StreamTerminal.h"
 
 namespace quorvan {
@@ -41,6 +41,13 @@ Display openDisplay(bool plain) {
     auto stream = std::make_unique<StreamTerminal>(STDIN_FILENO, STDOUT_FILENO);
     TranscriptReader* reader = stream.get();
     return Display{std::move(stream), reader};
+}
+
+std::unique_ptr<JsonTerminal> openJsonDisplay() {
+    fillClosedStandardDescriptors();
+    std::signal(SIGPIPE, SIG_IGN);
+    signalWatch::watchTermination();
+    return std::make_unique<JsonTerminal>(descriptorInput(STDIN_FILENO), STDOUT_FILENO);
 }
 
 }  // namespace quorvan

@@ -42,8 +42,6 @@ Int16 pointerAt(const std::vector<Int16>& pointers, std::int64_t position, std::
     return pointers[static_cast<std::size_t>(position)];
 }
 
-constexpr int FLAG_COUNT = 256;
-
 }  // namespace
 
 World::World() { resetPlayState(); }
@@ -75,10 +73,62 @@ void World::entryFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::W
 
 void World::locationFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_LOCATION); }
 
-void World::setLocation(int n, std::uint8_t value) {
+void World::flagFailure(bool setting) {
+    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, setting ? loc::WORLD_SET_FLAG : loc::WORLD_FLAG);
+}
+
+void World::storeLocation(int n, std::uint8_t value) {
     Bytes& entry = tableEntry(objects_, n, loc::WORLD_SET_LOCATION);
     if (entry.empty()) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_LOCATION);
     entry[0] = toChar(value);
+}
+
+void World::restoreLocation(int n, std::uint8_t value) { storeLocation(n, value); }
+
+void World::addWeightOf(int n, int sign) { load = add16(load, sign * std::int32_t{weight(n)}); }
+
+void World::moveObject(int n, std::uint8_t to) {
+    const std::uint8_t from = location(n);
+    if (from != CARRIED && to == CARRIED) addWeightOf(n, +1);
+    if (from == CARRIED && to != CARRIED) addWeightOf(n, -1);
+    storeLocation(n, to);
+}
+
+void World::moveOutOfHands(int n, std::uint8_t to) {
+    if (location(n) == CARRIED) addWeightOf(n, -1);
+    storeLocation(n, to);
+}
+
+void World::sendHome(int n) {
+    const std::uint8_t homeOfN = home(n);
+    if (location(n) == CARRIED && homeOfN != CARRIED) addWeightOf(n, -1);
+    storeLocation(n, homeOfN);
+}
+
+// Both weights are read before the load changes, so that a record lacking
+// its weight fails with nothing half done.
+void World::swapLocations(int n, int m) {
+    const std::uint8_t nLocation = location(n);
+    const std::uint8_t mLocation = location(m);
+    if ((nLocation == CARRIED) != (mLocation == CARRIED)) {
+        const std::int32_t nWeight = weight(n);
+        const std::int32_t mWeight = weight(m);
+        const std::int32_t intoHands = nLocation == CARRIED ? mWeight : nWeight;
+        const std::int32_t outOfHands = nLocation == CARRIED ? nWeight : mWeight;
+        load = add16(load, intoHands - outOfHands);
+    }
+    storeLocation(n, mLocation);
+    storeLocation(m, nLocation);
+}
+
+// Every carried object's weight is read before the first one moves.
+void World::dropCarried(std::uint8_t room) {
+    for (int n = 1; n < objectEnd(); ++n) {
+        if (location(n) == CARRIED) static_cast<void>(weight(n));
+    }
+    for (int n = 1; n < objectEnd(); ++n) {
+        if (location(n) == CARRIED) moveOutOfHands(n, room);
+    }
 }
 
 std::uint8_t World::home(int n) const {
@@ -150,20 +200,6 @@ void World::setVisited(int r, char mark) {
     }
     const auto index = static_cast<std::size_t>(r - 1);
     if (index < visited.size()) visited[index] = mark;
-}
-
-bool World::flag(int n) const {
-    if (n < 0 || n >= FLAG_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_FLAG);
-    const auto word = static_cast<std::uint16_t>(flagWords[static_cast<std::size_t>(n / 8)]);
-    return ((word >> (n % 8)) & 1u) != 0;
-}
-
-void World::setFlag(int n, bool value) {
-    if (n < 0 || n >= FLAG_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_FLAG);
-    Int16& word = flagWords[static_cast<std::size_t>(n / 8)];
-    const auto bit = static_cast<std::uint16_t>(1u << (n % 8));
-    const auto bits = static_cast<std::uint16_t>(word);
-    word = static_cast<Int16>(value ? (bits | bit) : (bits & ~bit));
 }
 
 }  // namespace quorvan

@@ -38,25 +38,26 @@ struct Vocabulary {
 
 // The positions 1, 2, ... of a table's real entries, for a range-for: they
 // stop before the first end mark, after MAX_ENTRIES entries or at the
-// table's end. Each step tests the next entry, so a scan reads the table once.
+// table's end. Each step tests the next entry, so a scan reads the table once;
+// the table's extent is taken once, when the scan begins.
 class EntryPositions {
 public:
     struct End {};
     class Iterator {
     public:
-        Iterator(const std::vector<Bytes>& table, int n) noexcept : table_(&table), n_(n) {}
+        Iterator(std::span<const Bytes> table, int n) noexcept : table_(table), n_(n) {}
         int operator*() const noexcept { return n_; }
         Iterator& operator++() noexcept {
             ++n_;
             return *this;
         }
         bool operator==(End) const noexcept {
-            return n_ > MAX_ENTRIES || static_cast<std::size_t>(n_) >= table_->size() ||
-                   isEndMarkEntry((*table_)[static_cast<std::size_t>(n_)]);
+            return n_ > MAX_ENTRIES || static_cast<std::size_t>(n_) >= table_.size() ||
+                   isEndMarkEntry(table_[static_cast<std::size_t>(n_)]);
         }
 
     private:
-        const std::vector<Bytes>* table_;
+        std::span<const Bytes> table_;
         int n_;
     };
 
@@ -70,10 +71,11 @@ public:
     }
 
 private:
-    const std::vector<Bytes>& table_;
+    std::span<const Bytes> table_;
 };
 
 inline constexpr std::size_t MOVE_COUNTER = 0;
+inline constexpr int FLAG_COUNT = 256;
 
 class World {
 public:
@@ -141,11 +143,38 @@ public:
 
     // --- Object accessors (n is an object position) ------------------------
     std::uint8_t location(int n) const;  // inline below: read for every object of every scan
-    void setLocation(int n, std::uint8_t value);  // plain store; load bookkeeping is the caller's
     std::uint8_t home(int n) const;
     std::uint8_t weight(int n) const;
     std::uint8_t points(int n) const;
     std::string_view name(int n) const;  // the shown name bytes, only those present; never fails for 1..objectEnd
+
+    // --- Moving objects --------------------------------------------------------
+    // Every move keeps load in step with what the player carries, by the load
+    // rule: an object entering CARRIED adds its weight, one leaving it
+    // subtracts it, both with 16-bit wrap (two exceptions, below, are the
+    // action language's own). Each looks up what it needs
+    // before it changes anything, so a record too short to hold its weight
+    // (failure 5) fails with nothing moved. These are the only ways to move an
+    // object, apart from a restore, which brings back its own load.
+    //
+    // The load rule for a move of object n to `to`.
+    void moveObject(int n, std::uint8_t to);
+    // n goes to `to` out of wherever it is: its weight is subtracted if it was
+    // carried, and nothing is added, whatever `to` is (the moves to the
+    // player's room or to nowhere, and the built-in drop).
+    void moveOutOfHands(int n, std::uint8_t to);
+    // n goes to its home. Its weight is subtracted if it was carried and its
+    // home is not CARRIED; nothing is ever added, so an object at home in the
+    // player's hands is picked up weightless.
+    void sendHome(int n);
+    // n and m exchange their locations; when exactly one was carried the load
+    // changes by the difference of their weights.
+    void swapLocations(int n, int m);
+    // Every real object the player carries goes to room, in ascending order.
+    void dropCarried(std::uint8_t room);
+    // A restore's plain store of a saved location: the saved load comes with
+    // it. Entry 0 or one beyond the table is failure 5.
+    void restoreLocation(int n, std::uint8_t value);
 
     // --- Room accessors (r is a room position, d = 1..EXIT_COUNT for N S E W U D) ----
     std::uint8_t exit(int r, int d) const;
@@ -171,12 +200,16 @@ public:
     void setVisited(int r, char mark);  // r outside 1..VISITED_LENGTH is failure 5
 
     // --- Flags --------------------------------------------------------------
+    // Inline below: conditions and actions test and change flags every turn.
     bool flag(int n) const;  // bit n%8 of word n/8
     void setFlag(int n, bool value);
 
 private:
     [[noreturn]] static void locationFailure();
     [[noreturn]] static void entryFailure();
+    [[noreturn]] static void flagFailure(bool setting);
+    void storeLocation(int n, std::uint8_t value);  // byte 1 of entry n, nothing else
+    void addWeightOf(int n, int sign);              // load += sign x weight of n, wrapped
     // Inline: the loader stores every entry of every table through it.
     static void store(std::vector<Bytes>& table, int i, Bytes&& entry) {
         if (i >= 0 && static_cast<std::size_t>(i) < table.size()) table[static_cast<std::size_t>(i)] = std::move(entry);
@@ -201,6 +234,20 @@ inline std::uint8_t World::location(int n) const {
     const Bytes& entry = objects_[static_cast<std::size_t>(n)];
     if (entry.empty()) locationFailure();
     return byteAt(entry, 0);
+}
+
+inline bool World::flag(int n) const {
+    if (n < 0 || n >= FLAG_COUNT) flagFailure(false);
+    const auto word = static_cast<std::uint16_t>(flagWords[static_cast<std::size_t>(n / 8)]);
+    return ((word >> (n % 8)) & 1u) != 0;
+}
+
+inline void World::setFlag(int n, bool value) {
+    if (n < 0 || n >= FLAG_COUNT) flagFailure(true);
+    Int16& word = flagWords[static_cast<std::size_t>(n / 8)];
+    const auto bit = static_cast<std::uint16_t>(1u << (n % 8));
+    const auto bits = static_cast<std::uint16_t>(word);
+    word = static_cast<Int16>(value ? (bits | bit) : (bits & ~bit));
 }
 
 }  // namespace quorvan

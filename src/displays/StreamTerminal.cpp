@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "console/SignalWatch.h"
 #include "displays/CodePage437.h"
-#include "displays/WriteAll.h"
+#include "displays/SignalWatch.h"
 #include "support/ProgramEnd.h"
+#include "support/WriteAll.h"
 
 namespace quorvan {
 
@@ -64,9 +64,11 @@ private:
 
 }  // namespace
 
+std::unique_ptr<StreamInput> descriptorInput(int input) { return std::make_unique<DescriptorInput>(input); }
+
 StreamTerminal::StreamTerminal(int input, int output, std::unique_ptr<StreamInput> bytes)
     : output_(output), bytes_(std::move(bytes)) {
-    if (!bytes_) bytes_ = std::make_unique<DescriptorInput>(input);
+    if (!bytes_) bytes_ = descriptorInput(input);
     outputBuffer_.reserve(OUTPUT_CHUNK);
     termios modes{};
     if (isatty(input) != 0 && tcgetattr(input, &modes) == 0) live_ = std::make_unique<LiveKeyboard>(input, output, modes);
@@ -76,7 +78,7 @@ StreamTerminal::~StreamTerminal() { flush(); }
 
 // A reader that went away gets nothing more; the run goes on without output.
 void StreamTerminal::flush() {
-    if (!outputBroken_ && !writeAll(output_, outputBuffer_)) outputBroken_ = true;
+    if (!outputBroken_ && writeAll(output_, outputBuffer_) != 0) outputBroken_ = true;
     outputBuffer_.clear();
 }
 

@@ -2,59 +2,43 @@
 // replaces the file only once it is completely written; a restore reads and
 // checks the whole file before it changes anything, and closes it either way.
 
-#include "database/DataFile.h"
-#include "support/FileKind.h"
-#include "support/RuntimeFailure.h"
-#include "tokens/AtomicFileWriter.h"
-#include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
+#include "tokens/SaveFileAccess.h"
 #include "tokens/SaveFileName.h"
-#include "tokens/TokenLocations.h"
+#include "tokens/SavedGames.h"
 
-namespace quorvan {
+namespace quorvan::tokens {
 
-auto ProgramRunner::saveGame() -> Step {
-    if (!actionGate()) return Step::NEXT;
+Step saveGame(TokenRun& run, TokenStep) {
+    World& world_ = run.world;
+    Console& console_ = run.console;
     const std::string name = console_.readLine("Save file");
     if (name.empty()) {
         console_.printText("No Save file given. Save not done.", true);
         return Step::FOLD;
     }
-    const std::filesystem::path path = saveFileName(directory_, name);
-    refuseAdventureFile(path);
-    writeFileAtomically(path, saveFileText(captureSavedGame(world_)));
+    // A save named after the adventure's own data or text file would replace
+    // the adventure itself with a saved game.
+    const AdventureFiles adventure{world_.dataFileIdentity, world_.textFile.identity()};
+    writeSaveFile(run.directory, saveFileName(name), saveFileText(captureSavedGame(world_)), adventure);
     return Step::FOLD;
 }
 
-// A save named after the adventure's own data or text file would replace the
-// adventure itself with a saved game.
-void ProgramRunner::refuseAdventureFile(const std::filesystem::path& path) const {
-    const std::optional<FileIdentity> target = identityOf(path);
-    if (!target) return;
-    if (target == world_.textFile.identity() || target == world_.dataFileIdentity) {
-        raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::SAVE_OVER_ADVENTURE);
-    }
-}
-
-auto ProgramRunner::restoreGame() -> Step {
-    if (!actionGate()) return Step::NEXT;
+Step restoreGame(TokenRun& run, TokenStep) {
+    World& world_ = run.world;
+    Console& console_ = run.console;
     const std::string name = console_.readLine("Load file");
     if (name.empty()) {
         console_.printText("No Load file given. Restore not done.", true);
         return Step::FOLD;
     }
-    const std::filesystem::path path = saveFileName(directory_, name);
-    // Only a regular file can hold a saved game. Anything else is refused by
-    // its name, never opened: a FIFO would block the open, a device or a
-    // directory would give no items or never end.
-    if (fileKindOf(path) == FileKind::OTHER) raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::RESTORE_NOT_A_FILE);
     SavedGame game;
     {
-        DataFile file = DataFile::open(path, SAVE_FILE_SIZE_LIMIT);
+        DataFile file = openSaveFile(run.directory, saveFileName(name), SAVE_FILE_SIZE_LIMIT);
         game = readSavedGame(file, world_.objectEnd());
     }
     restoreSavedGame(world_, game);
     return Step::FOLD;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::tokens
