@@ -227,7 +227,7 @@ async function restCost(url, rounds = 5) {
     const page = await chromium.browser.newPage();
     for (let round = 0; round < rounds; ++round) {
       await page.goto('about:blank');
-      await new Promise((resolve) => setTimeout(resolve, 2000));
+      await new Promise((resolve) => setTimeout(resolve, 5000));  // the game's renderer gone
       blank.push(await share(root));
       await page.goto(url);
       await waitIdle(page);
