@@ -4,8 +4,8 @@
 # editor's special keys as the terminal sends them, the error report and the
 # fatal report, windows of fewer than 25 rows, the terminal restored with the
 # game's last screen left on it (with tmux's alternate screen on and off),
-# fatal signals, the plain stream with a live keyboard, and the transcript
-# file of --transcript.
+# fatal signals, the plain stream with a live keyboard, the transcript file
+# of --transcript, and F8 with --undo.
 #
 # usage: run-tmux-tests.sh QUORVAN_BINARY BUILD_DIR
 set -u
@@ -659,7 +659,47 @@ test_transcript_refused() {
     stop $s
 }
 
+# --- --undo ---------------------------------------------------------------------
+
+# With --undo, F8 at the command prompt takes the last turn back: the pane is
+# the model's at the prompt before it, also in a window of fewer rows; where
+# there is nothing to take back, and without --undo, F8 changes nothing.
+test_undo() {  # test_undo ROWS
+    local rows=$1 s=undo-$1 plain=undo-off-$1 start=$'SYMBOLS\r '
+    tmx new-session -d -s $s -x 80 -y "$rows" -c "$WORK" "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    wait_for $s '$' || fail "shell prompt in $s" "$s"
+    tmx send-keys -t $s "clear; '$QUORVAN' --undo; echo EXIT=\$?" Enter
+    wait_for $s "Adventure name"
+    type_keys $s "$start"$'L\rL\rL\r'
+    check_screen $s 80 "$rows" "$start"$'L\rL\rL\r' "" "$s: three turns played"
+    tmx send-keys -t $s F8
+    check_screen $s 80 "$rows" "$start"$'L\rL\r' "" "$s: F8 gives the prompt before the last turn"
+    tmx send-keys -t $s F8
+    check_screen $s 80 "$rows" "$start"$'L\r' "" "$s: F8 again, the prompt before that"
+    type_keys $s "ab"
+    tmx send-keys -t $s F8
+    check_screen $s 80 "$rows" "$start" "" "$s: F8 with a line half typed drops it too"
+    tmx send-keys -t $s F8
+    type_keys $s "ab"
+    check_screen $s 80 "$rows" "$start"'ab' "" "$s: at the first prompt F8 changes nothing"
+    type_keys $s $'\x03q'
+    check_shows $s "EXIT=0" "$s: quorvan exits with status 0"
+    stop $s
+
+    tmx new-session -d -s $plain -x 80 -y "$rows" -c "$WORK" "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    wait_for $plain '$' || fail "shell prompt in $plain" "$plain"
+    tmx send-keys -t $plain "clear; '$QUORVAN'; echo EXIT=\$?" Enter
+    wait_for $plain "Adventure name"
+    type_keys $plain "$start"$'L\rL\r'
+    tmx send-keys -t $plain F8
+    type_keys $plain "ab"
+    check_screen $plain 80 "$rows" "$start"$'L\rL\rab' "" "$plain: without --undo F8 is ignored"
+    stop $plain
+}
+
 test_editor_and_symbols
+test_undo 25
+test_undo 24
 test_unknown_terminal_type no-such-terminal-type
 test_unknown_terminal_type dumb
 test_home_end_forms
