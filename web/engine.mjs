@@ -18,6 +18,9 @@ export const PAGE_CALLS = {
   transcript: '(text, complete) the running text; complete ends its line',
   finish: '() the game has ended; the last screen stays',
   persist: '(FS) -> promise: the folder is in lasting storage (a rejection fails the save)',
+  prompt: '(undoSteps) at each wait: the undos the game takes at its command prompt, -1 elsewhere',
+  autosave: '({ adventure, game, rest }) the whole game at a new command prompt (autosave.mjs)',
+  resumeRefused: '(reason) the state handed over to resume from cannot be used; the run starts anew',
 };
 
 // A page that draws nothing and has no keys: a base for pages that need a few calls.
@@ -25,22 +28,34 @@ export function quietPage(calls = {}) {
   return {
     columns: () => 80, codePage() {}, showRow() {}, showCursor() {}, takeKey: () => -1, whenKey() {},
     discardKeys() {}, bell() {}, transcript() {}, finish() {}, persist: () => Promise.resolve(),
+    prompt() {}, autosave() {}, resumeRefused() {},
     ...calls,
   };
 }
 
 // Starts the engine on files (name -> bytes) in the folder; resolves to
 // the module once it runs. onFolder(FS, refused) is called when the folder
-// is filled, with the files it could not hold ([{ name, reason }]).
-export function startEngine(createQuorvan, { page, files, onFolder = () => {}, onAbort, wasmBinary }) {
+// is filled, with the files it could not hold ([{ name, reason }]). resume,
+// an autosave's { adventure, game, rest }, is handed to the run in /resume.
+export function startEngine(createQuorvan, { page, files, onFolder = () => {}, onAbort, wasmBinary, resume = null }) {
   const missing = Object.keys(PAGE_CALLS).filter((call) => typeof page[call] !== 'function');
   if (missing.length) throw new Error('the page object lacks ' + missing.join(', '));
   return createQuorvan({
     quorvanPage: page,
     ...(wasmBinary ? { wasmBinary } : {}),
-    preRun: [(module) => onFolder(module.FS, fillFolder(module.FS, files))],
+    preRun: [(module) => {
+      onFolder(module.FS, fillFolder(module.FS, files));
+      if (resume) handOver(module.FS, resume);
+    }],
     print: () => {},
     printErr: (text) => console.error(text),
     ...(onAbort ? { onAbort } : {}),
   });
+}
+
+function handOver(FS, { adventure, game, rest }) {
+  FS.mkdir('/resume');
+  FS.writeFile('/resume/adventure', adventure);
+  FS.writeFile('/resume/game', game);
+  FS.writeFile('/resume/rest', rest);
 }

@@ -45,6 +45,9 @@ export class GameText {
   // The name last answered at "Adventure name ", or null before one is.
   get adventure() { return this.#adventure; }
 
+  // A game resumed from an autosave was opened by this name in a run before.
+  named(adventure) { this.#adventure = adventure; }
+
   // 'command', 'save', 'load' or 'adventure' when the open line is that
   // prompt, else null. Meaningful while the game waits for a key: typing
   // adds nothing to the line until Enter ends it.

@@ -17,26 +17,33 @@ export class Game {
   // events: onState(state) with 'starting', 'running', 'waiting' or
   // 'ended'; onEnded(message); onSetAside([{ name, reason }]) for files the
   // folder could not hold; onText(text, complete), the running text as the
-  // live region gets it.
+  // live region gets it; onFinished() when the game ends; onPrompt,
+  // onAutosave and onResumeRefused, the engine's prompt, autosave and
+  // resumeRefused (engine.mjs).
   constructor(parts, events) {
     this.#parts = parts;
-    this.#events = { onState() {}, onEnded() {}, onSetAside() {}, onText() {}, ...events };
+    this.#events = { onState() {}, onEnded() {}, onSetAside() {}, onText() {}, onFinished() {}, onPrompt() {},
+      onAutosave() {}, onResumeRefused() {}, ...events };
   }
 
   // Whether the run shown has ended (its last screen stays).
   get ended() { return this.#run !== null && this.#run.ended; }
 
-  // The first run: the player's stored files beside the demo.
-  begin(stored, demo) {
+  // Whether the run shown began at an autosave's prompt.
+  get resuming() { return this.#run !== null && this.#run.resuming; }
+
+  // The first run: the player's stored files beside the demo; resume, an
+  // autosave's state to begin from (autosave.mjs), or null.
+  begin(stored, demo, resume = null) {
     this.#kept = stored;
     this.#demo = demo;
-    return this.restart();
+    return this.restart({ resume });
   }
 
   // A new run in place of the one shown; keys typed for the old one are dropped.
-  restart() {
+  restart({ resume = null } = {}) {
     const { createQuorvan, keyboard, transcript } = this.#parts;
-    const current = { FS: null, ended: false };
+    const current = { FS: null, ended: false, resuming: resume !== null };
     if (this.#run !== null) keyboard.discard();
     keyboard.stopWaiting();
     this.#run = current;
@@ -51,6 +58,7 @@ export class Game {
         this.#leaveOut(refused);
       },
       onAbort: () => this.#end(current, 'The interpreter stopped unexpectedly. Play again starts anew.'),
+      resume,
     });
   }
 
@@ -81,6 +89,14 @@ export class Game {
   }
 
   has(name) { return this.#kept.has(name); }
+
+  // The bytes of an adventure's two files as the runs have them, [dat, ref], or null.
+  adventureFiles(name) {
+    const file = (extension) => this.#kept.get(name + extension) ?? this.#demo.get(name + extension);
+    const dat = file('.DAT');
+    const ref = file('.REF');
+    return dat && ref ? [dat.bytes, ref.bytes] : null;
+  }
 
   // Takes files out of the kept ones and the running folder; a file the
   // game has open stays readable to it until it closes the file.
@@ -153,9 +169,13 @@ export class Game {
       finish: () => {
         if (!shown()) return;
         this.#kept = readFolder(current.FS);
+        this.#events.onFinished();
         this.#end(current, 'The game has ended. Play again starts anew.');
       },
       persist: (FS) => (shown() ? this.#persist(current, FS) : Promise.resolve()),
+      prompt: (undoSteps) => { if (shown()) this.#events.onPrompt(undoSteps); },
+      autosave: (state) => { if (shown()) this.#events.onAutosave(state); },
+      resumeRefused: (reason) => { if (shown()) this.#events.onResumeRefused(reason); },
     };
   }
 }

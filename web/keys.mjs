@@ -15,6 +15,9 @@ export const CODES = {
   SCAN_BREAK: 0, SCAN_F1: 59, SCAN_HOME: 71, SCAN_UP: 72, SCAN_PAGE_UP: 73, SCAN_LEFT: 75, SCAN_RIGHT: 77,
   SCAN_END: 79, SCAN_DOWN: 80, SCAN_PAGE_DOWN: 81, SCAN_INSERT: 82, SCAN_DELETE: 83,
   SCAN_CTRL_LEFT: 115, SCAN_CTRL_RIGHT: 116, SCAN_CTRL_END: 117, SCAN_F11: 133, SCAN_F12: 134,
+  // No key gives it: the Undo button's request (undo.mjs), which only the
+  // game's command prompt reads.
+  SCAN_UNDO: 255,
 };
 
 // The scan codes of the letter keys, Q to M along the PC keyboard's rows

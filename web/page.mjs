@@ -2,9 +2,10 @@
 // first run. The parts: the screen, the live region, the keyboard, the
 // bell's sound, the browser's storage, the runs of the interpreter (game),
 // the toolbar, the transcripts, the names to pick, the reading choices,
-// the page at rest, the question before a restart, and the test interface
-// (window.quorvan).
+// the page at rest, the question before a restart, the autosave and Undo,
+// and the test interface (window.quorvan).
 
+import { Autosave } from './autosave.mjs';
 import { Confirmation } from './confirm.mjs';
 import { DEMO_FILES, fileOf, listNames, nameProblem } from './folder.mjs';
 import { Game } from './game.mjs';
@@ -19,6 +20,7 @@ import { installTestInterface } from './test-interface.mjs';
 import { Toolbar } from './toolbar.mjs';
 import { Transcript } from './transcript.mjs';
 import { Transcripts } from './transcripts.mjs';
+import { Undo } from './undo.mjs';
 
 const $ = (id) => document.getElementById(id);
 const say = (text) => { $('status').textContent = text; };
@@ -49,16 +51,30 @@ const game = new Game(parts, {
   onState(state) {
     document.body.dataset.state = state;
     toolbar.update(state);
+    undo.update(state);
     if (state === 'running') return;  // a key was taken: the next wait tells what is asked
-    if (state === 'starting') transcripts.begin();
-    else transcripts.keep();
+    if (state === 'starting') {
+      transcripts.begin();
+      autosave.runStarts(game.resuming);
+    } else {
+      transcripts.keep();
+    }
     picks.update(state === 'waiting' ? transcripts.current.prompt : null);
     if (state === 'waiting') idle.wake();
   },
   onEnded: say,
   onText: (text, complete) => transcripts.add(text, complete),
   onSetAside: leaveOut,
+  onFinished: () => autosave.finished(),
+  onPrompt: (steps) => undo.prompt(steps),
+  onAutosave: (state) => autosave.keep(state),
+  onResumeRefused(reason) {
+    autosave.refused(reason);
+    transcripts.current.named(null);
+  },
 });
+const autosave = new Autosave({ say, adventureFiles: (name) => game.adventureFiles(name) });
+const undo = new Undo($('undo'), { keyboard, say });
 const picks = new Picks({ saves: $('saves'), saveList: $('save-list'), adventureList: $('adventure-list') },
   { game, keyboard, confirm, say });
 new Reading({ smaller: $('text-smaller'), larger: $('text-larger'), theme: $('theme') }, { screen, keyboard });
@@ -76,6 +92,7 @@ installTestInterface({
   firstScreenAt: () => screen.firstShownAt,
   prompt: () => (document.body.dataset.state === 'waiting' ? transcripts.current.prompt : null),
   resting: () => idle.resting,
+  autosaved: () => autosave.written,
 });
 
 async function fetchBytes(url) {
@@ -92,10 +109,15 @@ async function start() {
       return storage.loadAll(nameProblem);
     }),
     transcripts.open(),
+    autosave.open(),
   ]);
   if (stored.setAside.length) leaveOut(stored.setAside);
+  const demoFiles = new Map(DEMO_FILES.map((name, i) => [name, fileOf(demo[i])]));
+  const resume = await autosave.resumption(new Map([...stored.files, ...demoFiles]));
   keyboard.focus();
-  await game.begin(stored.files, new Map(DEMO_FILES.map((name, i) => [name, fileOf(demo[i])])));
+  const begun = game.begin(stored.files, demoFiles, resume);
+  if (resume) transcripts.current.named(resume.adventure);
+  await begun;
 }
 
 start().catch((error) => say('The interpreter could not start: ' + error.message));

@@ -55,6 +55,28 @@ mergeInto(LibraryManager.library, {
     Module['quorvanPage'].transcript(UTF8ToString(text, length), complete !== 0);
   },
 
+  // Told at each sleep: the undos the page may offer, -1 away from the command prompt.
+  quorvan_prompt__sig: 'vi',
+  quorvan_prompt: function (undoSteps) {
+    Module['quorvanPage'].prompt(undoSteps);
+  },
+
+  // The game's whole state at a new command prompt: the adventure's name,
+  // the save file's bytes and those of the rest.
+  quorvan_autosave__sig: 'viiiiii',
+  quorvan_autosave: function (adventure, adventureLength, game, gameLength, rest, restLength) {
+    Module['quorvanPage'].autosave({
+      adventure: UTF8ToString(adventure, adventureLength),
+      game: HEAPU8.slice(game, game + gameLength),
+      rest: HEAPU8.slice(rest, rest + restLength),
+    });
+  },
+
+  quorvan_resume_refused__sig: 'vii',
+  quorvan_resume_refused: function (reason, length) {
+    Module['quorvanPage'].resumeRefused(UTF8ToString(reason, length));
+  },
+
   quorvan_finish__sig: 'v',
   quorvan_finish: function () {
     Module['quorvanPage'].finish();

@@ -10,12 +10,15 @@
 //                                     null: the prompt the game waits at
 //   window.quorvan.resting()       -> boolean: the page is at rest (the cursor
 //                                     no longer blinks)
+//   window.quorvan.autosaved()     -> boolean: the last autosave the game handed
+//                                     over is in the browser's storage
 
 export const SHAPE = {
   idle: 'the interpreter waits for a key with none queued, or the run has ended',
   firstScreenAt: 'performance.now() of the frame that first showed the title, or null',
   prompt: 'the prompt the game waits at: command, save, load, adventure, or null',
   resting: 'the page is at rest: the cursor no longer blinks, and nothing is drawn',
+  autosaved: 'the last autosave the game handed over is in the browser\'s storage',
 };
 
 // In the page: sources holds a function for each field of SHAPE.

@@ -69,7 +69,6 @@ public:
         Screen screen;
         std::uint8_t foreground = 7;
         std::uint8_t background = 0;
-        friend bool operator==(const State&, const State&) = default;
     };
     State state() const { return State{screen_, foreground_, background_}; }
     // Puts a state back (as state() gave it: a width of 40 or 80, the cursor

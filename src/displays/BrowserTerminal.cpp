@@ -93,7 +93,10 @@ std::optional<Key> BrowserTerminal::readKey(bool wait) {
     int key = quorvan_read_key(0);
     if (key < 0) {
         show();
-        if (wait) key = quorvan_read_key(1);
+        if (wait) {
+            if (beforeSleep_) beforeSleep_();
+            key = quorvan_read_key(1);
+        }
     }
     if (key < 0) return std::nullopt;
     return Key{static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>((key >> 8) & 0xFF)};

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "console/Terminal.h"
 #include "console/Transcript.h"
@@ -32,6 +34,11 @@ public:
     void transcriptText(std::string_view bytes) override;
     void transcriptLineEnd() override;
 
+    // Called each time the engine is about to sleep until a key comes, with
+    // the screen already sent: what the page is told of the game then (the
+    // undo it may offer, the autosave) is sent from here.
+    void beforeSleep(std::function<void()> call) { beforeSleep_ = std::move(call); }
+
 private:
     void show();
     void sendTranscript(bool complete);
@@ -44,6 +51,7 @@ private:
     int shownWidth_ = 0;
     std::string pendingText_;  // transcript text not yet sent, in UTF-8
     std::array<char, Screen::MAX_WIDTH * 3> rowText_{};  // a row in UTF-8, at most three bytes a symbol
+    std::function<void()> beforeSleep_;
 };
 
 }  // namespace quorvan

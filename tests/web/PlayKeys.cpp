@@ -12,7 +12,8 @@
 // earlier key taken). Lines starting with # are comments.
 // Output: for each check, "check N", the 25 rows and a line "cursor ROW
 // COLUMN shown|hidden bells COUNT"; then "end". With --constants it prints
-// the key codes and the save size the page must share (printConstants).
+// the key codes, the save size and the undo request the page must share
+// (printConstants).
 
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ const std::map<std::string, Key>& namedKeys() {
 void printConstants() {
     for (const auto& [name, key] : namedKeys()) std::printf("key %s %d\n", name.c_str(), key.code | key.scan << 8);
     std::printf("save-size-limit %llu\n", static_cast<unsigned long long>(quorvan::SAVE_FILE_SIZE_LIMIT));
+    std::printf("undo-request %d\n", quorvan::keys::SCAN_UNDO << 8);
 }
 
 std::deque<Step> readScript(const std::string& path) {

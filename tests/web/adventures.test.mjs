@@ -6,7 +6,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { DEMO_DIR, HERE, buildAdventure, chooseFiles, openPage, playInPage, playNatively, sharedBrowser, waitIdle }
+import { DEMO_DIR, HERE, buildAdventure, chooseFiles, openPage, playInPage, playNatively, reloadAnew, sharedBrowser,
+  waitIdle }
   from './support.mjs';
 
 const shared = sharedBrowser();
@@ -46,8 +47,7 @@ test('a second adventure, chosen as NAME.DAT and NAME.REF, plays as in the termi
   const screens = await sameAsTerminal(page, PLAY_TINY, tiny);
   assert.match(screens[1], /^Tiny Hall\nA hall no bigger than a cupboard\. ♥ A stair leads north\./);
   assert.match(screens[2], /Tiny Tower/);
-  await page.reload();
-  await waitIdle(page);
+  await reloadAnew(page);
   await sameAsTerminal(page, PLAY_TINY, tiny);
   await page.close();
 });

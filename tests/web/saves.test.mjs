@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { chooseFiles, downloadsOf, launch, openPage, playInPage, putStored, rows, scriptOfLines, serve, storedFile,
+import { chooseFiles, downloadsOf, launch, openPage, playInPage, putStored, reloadAnew, rows, scriptOfLines, serve, storedFile,
   storedRecord, storedZip, terminalConstants, waitIdle } from './support.mjs';
 import { readZip } from '../../web/zip.mjs';
 
@@ -35,8 +35,7 @@ test('a save survives reloading the page, and the game goes on where it was save
     const saved = await statusLine(page);
     assert.match(saved, /^Location:Boat Shed .* Moves: {3}4 /);
     await play(page, ['e', 'n']);
-    await page.reload();
-    await waitIdle(page);
+    await reloadAnew(page);
     const text = await play(page, [...START, 'restore', 'GAME', 'i']);
     assert.match(text, />restore\nLoad fileGAME\nBoat Shed\n/);
     assert.match(text, /You are carrying:\n( {2}.*\n)* {2}a boathook\n/);
@@ -59,8 +58,7 @@ test('a save whose storage write is refused fails through the error trap and lea
     const failed = await play(page, ['save', 'GAME']);
     assert.match(failed, /<\*\*\* ERROR 75 has occured in line \d+ \*\*\*>\n\nPress ENTER to attempt recovery/);
     assert.match(await page.$eval('#status', (element) => element.textContent), /refused/);
-    await page.reload();
-    await waitIdle(page);
+    await reloadAnew(page);
     await play(page, [...START, 'restore', 'GAME']);
     assert.match(await statusLine(page), /^Location:Keeper's Yard /);
   } finally {
@@ -95,8 +93,7 @@ test('Download saves and Upload save carry saves to a browser with empty storage
     await play(page, ['restore', 'GAME.X']);
     assert.match(await statusLine(page), /^Location:Keeper's Yard /);
     // An upload persists like a save.
-    await page.reload();
-    await waitIdle(page);
+    await reloadAnew(page);
     await play(page, [...START, 'restore', 'TOWER']);
     assert.match(await statusLine(page), /^Location:Foot of the Tower /);
   } finally {
@@ -113,8 +110,7 @@ test('stored records the game\'s folder cannot hold are set aside, kept as they 
     const save = await storedFile(page, 'GAME.SAV');
     const odd = ['saves/G.SAV', '', '.', '..'];
     await putStored(page, odd.map((key) => [key, save]));
-    await page.reload();
-    await waitIdle(page);
+    await reloadAnew(page);
     const status = await pageStatus(page);
     assert.match(status, /^Set aside 4 stored files the game cannot use: /);
     for (const name of odd) assert.ok(status.includes(`"${name}"`), `${name} named in: ${status}`);

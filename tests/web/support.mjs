@@ -101,15 +101,94 @@ export function sharedBrowser() {
   return shared;
 }
 
+// A new page that opens as for a new game: an autosave an earlier test left
+// in the browser is removed first (from a document of the same origin that
+// runs no game, the page's style sheet), so that the page starts at its title.
 export async function openPage(browser, url, viewport = DESKTOP) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
+  await page.goto(new URL('quorvan-page.css', url).href);
+  await removeAutosave(page);
   await page.goto(url);
   await waitIdle(page);
   return page;
+}
+
+// The page's autosave (autosave.mjs), read as another tab of the origin
+// would: { adventure, fingerprint, game, rest } with the bytes as Buffers,
+// or null; and the record set aside, { record, problem }, or null.
+export async function autosaveRecord(page, key = 'current') {
+  const found = await page.evaluate((wanted) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('quorvan-autosave', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('autosave');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const get = request.result.transaction('autosave').objectStore('autosave').get(wanted);
+      get.onsuccess = () => {
+        request.result.close();
+        const base64 = (buffer) => btoa(String.fromCharCode(...new Uint8Array(buffer)));
+        const value = get.result;
+        if (value === undefined) return resolve(null);
+        const record = value.record ?? value;
+        const bytes = (field) => (record[field] instanceof ArrayBuffer ? base64(record[field]) : null);
+        resolve({ adventure: record.adventure, fingerprint: record.fingerprint, game: bytes('game'), rest: bytes('rest'),
+          problem: value.problem ?? null });
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), key);
+  if (found === null) return null;
+  const buffer = (base64) => (base64 === null ? null : Buffer.from(base64, 'base64'));
+  return { ...found, game: buffer(found.game), rest: buffer(found.rest) };
+}
+
+// Changes the autosave record as it is stored: change, a function of the
+// record that returns the new one, runs in the page.
+export async function changeAutosave(page, change) {
+  await page.evaluate((source) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('quorvan-autosave', 1);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction('autosave', 'readwrite');
+      const store = transaction.objectStore('autosave');
+      const get = store.get('current');
+      // eslint-disable-next-line no-new-func
+      get.onsuccess = () => store.put(new Function(`return ${source}`)()(get.result), 'current');
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), change.toString());
+}
+
+async function removeAutosave(page) {
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('quorvan-autosave', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('autosave');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction('autosave', 'readwrite');
+      transaction.objectStore('autosave').delete('current');
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }));
+}
+
+// Until the last autosave the game handed over is in storage.
+export function waitAutosaved(page) {
+  return page.waitForFunction(() => window.quorvan && window.quorvan.autosaved(), { polling: 20 });
+}
+
+// Reloads the page as for a new game, at its title: the game under way is
+// not resumed (its autosave removed first, as after a game that ended).
+export async function reloadAnew(page) {
+  await waitAutosaved(page);
+  await removeAutosave(page);
+  await page.reload();
+  await waitIdle(page);
 }
 
 // The interpreter waits for a key with none queued (or the run has ended).
@@ -231,17 +310,20 @@ export async function downloadsOf(browser) {
 }
 
 // What the page must share with the terminal edition, as play-keys prints
-// it: the PC key of each browser key name, and the largest save a restore reads.
+// it: the PC key of each browser key name, the largest save a restore
+// reads, and the undo request.
 export function terminalConstants() {
   checkSettings();
   const keys = new Map();
   let saveSizeLimit = null;
+  let undoRequest = null;
   for (const line of execFileSync(PLAY_KEYS, ['--constants'], { encoding: 'utf8' }).split('\n')) {
     const [kind, ...fields] = line.split(' ');
     if (kind === 'key') keys.set(fields[0], Number(fields[1]));
     else if (kind === 'save-size-limit') saveSizeLimit = Number(fields[0]);
+    else if (kind === 'undo-request') undoRequest = Number(fields[0]);
   }
-  return { keys, saveSizeLimit };
+  return { keys, saveSizeLimit, undoRequest };
 }
 
 // A script from lines typed at the keyboard, each ended by Enter, with a check after each.

@@ -3,7 +3,7 @@
 // the last games stay in the browser's storage, to download later.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { DEMO_DIR, downloadsOf, launch, openPage, plainStream, playInPage, scriptOfLines, sharedBrowser, serve, waitIdle }
+import { DEMO_DIR, downloadsOf, launch, openPage, plainStream, playInPage, reloadAnew, scriptOfLines, sharedBrowser, serve }
   from './support.mjs';
 import { KEPT } from '../../web/transcript-store.mjs';
 
@@ -71,8 +71,7 @@ test(`the transcripts of the last ${KEPT} games stay in storage, newest first, e
       await playInPage(page, scriptOfLines([...START, `call ${game}`]));
       // Written at the prompt that follows; the test waits for the write before the page goes.
       await until(async () => (await storedTexts(page))[0]?.includes(`>call ${game}\n`));
-      await page.reload();
-      await waitIdle(page);
+      await reloadAnew(page);
     }
     await playInPage(page, scriptOfLines(['DEMO', ' ', 'call 7']));
     const listed = await page.$$eval('#transcript-list button', (buttons) => buttons.map((button) => button.textContent));
