@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "app/App.h"
+#include "displays/MemoryTerminal.h"
+#include "play/PromptSnapshot.h"
+#include "play/PromptState.h"
 #include "tokens/SaveFile.h"
 
 using namespace quorvan;
@@ -45,6 +49,48 @@ void loadAndPlaySeeds() {
     bare.objectEndOverride = 3;  // a count mismatch
     const testing::DatabaseFixture::Files wrong = bare.build();
     seed("load_and_play", "mismatch", std::string(1, '\0') + lengthPrefixed(wrong.dat) + lengthPrefixed(wrong.ref));
+}
+
+// The state an autosave keeps at the prompt the keys lead to in the
+// standard adventure: the save file's text and the rest's.
+class PromptKeeper : public SnapshotUser {
+public:
+    void playBegins(PromptSnapshot& snapshot) override { snapshot_ = &snapshot; }
+    // The run ends at the prompt, where no key is left.
+    void playEnds() noexcept override {
+        const PromptState* present = snapshot_->history()->present();
+        game = saveFileText(present->game);
+        rest = promptRestText(*present);
+        snapshot_ = nullptr;
+    }
+    std::string game;
+    std::string rest;
+
+private:
+    PromptSnapshot* snapshot_ = nullptr;
+};
+
+PromptKeeper promptAfter(std::string_view keys) {
+    clearScratch();
+    standardFixture().writeTo(scratchDirectory(), "GAME");
+    MemoryTerminal terminal;
+    terminal.type(keys);
+    PromptKeeper keeper;
+    App app(terminal, scratchDirectory());
+    app.keepUndoHistory();
+    app.shareSnapshot(&keeper);
+    app.run();
+    return keeper;
+}
+
+void resumeSeeds() {
+    const PromptKeeper first = promptAfter("GAME\r ");
+    seed("resume", "first-prompt", lengthPrefixed(first.game) + lengthPrefixed(first.rest) + "L\rN\r" + bytes({0, 255}));
+    const PromptKeeper played = promptAfter("GAME\r TAKE LAMP\rN\rOPEN DOOR\r");
+    seed("resume", "played", lengthPrefixed(played.game) + lengthPrefixed(played.rest) + "I\r" + bytes({0, 255, 0, 255}) +
+                                 "SAVE\rG\rLOAD\rG\r" + bytes({0, 255}));
+    seed("resume", "damaged", lengthPrefixed(played.game.substr(0, 40)) + lengthPrefixed(played.rest.substr(0, 200)) +
+                                  "GAME\r L\r");
 }
 
 void restoreSeeds() {
@@ -155,6 +201,7 @@ int main(int argc, char** argv) {
     root = std::filesystem::absolute(argv[1]);
     loadAndPlaySeeds();
     restoreSeeds();
+    resumeSeeds();
     tokenSeeds();
     commandSeeds();
     lineEditorSeeds();
