@@ -1,7 +1,8 @@
 // One command turn on the maximum adventure, in process: read the line,
 // parse, dispatch, run the program, describe the room, run all 254 auto
 // actions, draw the status line. The terminal is a null one of the
-// benchmark's own, so what is measured is the interpreter, console included.
+// benchmark's own, so what is measured is the interpreter, console included;
+// the walkthrough once more with the undo history on.
 //
 // Before the timed runs it prints, for each scenario, the allocations per
 // turn in the steady state and the source lines that make them.
@@ -23,6 +24,7 @@
 #include "database/Loader.h"
 #include "database/World.h"
 #include "play/TurnCycle.h"
+#include "play/UndoHistory.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
 #include "tokens/ParsedCommand.h"
@@ -58,9 +60,10 @@ private:
     std::size_t next_ = 0;
 };
 
-// The interpreter's objects wired as the program wires them, with MAX loaded.
+// The interpreter's objects wired as the program wires them, with MAX loaded;
+// with undo, an undo history kept at every prompt as --undo and the page keep it.
 struct Game {
-    explicit Game(const std::string& commands) : terminal(" ", commands), console(terminal) {
+    Game(const std::string& commands, bool undo) : terminal(" ", commands), console(terminal) {
         const std::filesystem::path dir = QUORVAN_MAX_DIR;
         console.setWidth(80);
         console.clearScreen();
@@ -69,6 +72,10 @@ struct Game {
         Loader(world, console, dataFile, console.width()).load();
         runner = std::make_unique<ProgramRunner>(world, console, command, dir);
         cycle = std::make_unique<TurnCycle>(world, console, command, *runner);
+        if (undo) {
+            history = std::make_unique<UndoHistory>(world, console, *runner);
+            cycle->keepHistory(history.get());
+        }
         cycle->describeRoom();
         cycle->runAutoActions();
     }
@@ -88,12 +95,14 @@ struct Game {
     ParsedCommand command;
     std::unique_ptr<ProgramRunner> runner;
     std::unique_ptr<TurnCycle> cycle;
+    std::unique_ptr<UndoHistory> history;
 };
 
 struct Scenario {
     std::string name;
     std::string commands;  // command lines, each ending in "\n"; one step per line
     int lines;
+    bool undo = false;
 };
 
 // The walkthrough's repeated block: its first 14 command lines.
@@ -112,6 +121,7 @@ const std::vector<Scenario>& scenarios() {
         {"wander", "wander\n", 1},
         {"long_line", "wander about the halls of the great maze\n", 1},
         {"walkthrough", walkthroughBlock(), 14},
+        {"walkthrough_undo", walkthroughBlock(), 14, true},
     };
     return list;
 }
@@ -134,7 +144,7 @@ void reportAllocations() {
     std::printf("Allocations per command in the steady state, console included (limit: 0)\n");
     for (const Scenario& scenario : scenarios()) {
         guarded([&] {
-            Game game(scenario.commands);
+            Game game(scenario.commands, scenario.undo);
             for (int i = 0; i < 50 * scenario.lines; ++i) game.commandStep();
             constexpr int TRACED_ROUNDS = 10;
             const int steps = TRACED_ROUNDS * scenario.lines;
@@ -156,7 +166,7 @@ void reportAllocations() {
 
 void BM_Turn(benchmark::State& state, const Scenario& scenario) {
     guarded([&] {
-        Game game(scenario.commands);
+        Game game(scenario.commands, scenario.undo);
         for (int i = 0; i < 20 * scenario.lines; ++i) game.commandStep();
         const std::uint64_t before = bench::allocation::count();
         for (auto _ : state) game.commandStep();

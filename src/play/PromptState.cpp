@@ -103,7 +103,7 @@ AdventureCounts adventureCounts(const World& world) {
 
 void capturePromptState(PromptState& into, const World& world, const Console& console, ProgramRunner& runner) {
     into.adventure = adventureCounts(world);
-    into.game = captureSavedGame(world);
+    captureSavedGame(world, into.game);
     into.health = world.health;
     into.lastDescribedRoom = world.lastDescribedRoom;
     into.randomState = runner.randomGenerator().state();

@@ -10,6 +10,11 @@ namespace quorvan {
 
 SavedGame captureSavedGame(const World& world) {
     SavedGame game;
+    captureSavedGame(world, game);
+    return game;
+}
+
+void captureSavedGame(const World& world, SavedGame& game) {
     game.lastWeight = world.lastWeight;
     game.spareSaveValue = world.spareSaveValue;
     game.lightOn = world.lightOn;
@@ -19,8 +24,8 @@ SavedGame captureSavedGame(const World& world) {
     game.visited = world.visited;
     game.flagWords = world.flagWords;
     game.counters = world.counters;
+    game.locations.clear();
     for (int n = 1; n <= world.objectEnd(); ++n) game.locations.push_back(world.location(n));
-    return game;
 }
 
 Bytes saveFileText(const SavedGame& game) {

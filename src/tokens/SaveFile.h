@@ -34,6 +34,9 @@ struct SavedGame {
 };
 
 SavedGame captureSavedGame(const World& world);
+// The same into game, reusing its storage: an undo history takes one at
+// every prompt.
+void captureSavedGame(const World& world, SavedGame& game);
 
 // The file's bytes: CR LF lines, line 1 the six numbers and the quoted visited
 // string, then the flag words, the counters and the object locations.
