@@ -122,10 +122,10 @@ TEST(Undo, OnlyTurnsAreStepsAndAnUndoDropsTheLineBeingTyped) {
 }
 
 // Two rooms; FLIP prints "Heads." or "Tails." by a chance of 50, HURT takes
-// 10 from the health, HEALTH reports it, SAVE and RESTORE.
+// 10 from the health, HEALTH reports it, SAVE and RESTORE; ZAP fails (object 0).
 DatabaseFixture coinAdventure() {
     DatabaseFixture f;
-    f.verbs = {"TAKE", "DROP", "GO", "FLIP", "HURT", "HEALTH", "SAVE", "RESTORE"};
+    f.verbs = {"TAKE", "DROP", "GO", "FLIP", "HURT", "HEALTH", "SAVE", "RESTORE", "ZAP"};
     f.rooms = {{{2, 0, 0, 0, 0, 0}, "Hall", "A hall."}, {{0, 1, 0, 0, 0, 0}, "Yard", "A yard."}};
     f.messages = {"Heads.\r", "Tails.\r"};
     f.programs = {
@@ -134,6 +134,7 @@ DatabaseFixture coinAdventure() {
         {{6, 1}, std::string("\x32\x00", 2)},
         {{7, 1}, std::string("\x39\x00", 2)},
         {{8, 1}, std::string("\x3a\x00", 2)},
+        {{9, 1}, std::string("\x01\x00", 2)},
     };
     return f;
 }
@@ -200,6 +201,15 @@ TEST_F(CoinGame, NothingToUndoRightAfterARestore) {
     expectSameStop(run.stops[4], restored, "nothing to undo");
     EXPECT_EQ(run.stops[5].steps, 1u);
     expectSameStop(run.stops[6], restored, "undo to the restored game");
+}
+
+TEST_F(CoinGame, ACommandThatFailedIsTakenBackWithTheErrorReport) {
+    const UndoRun run = play({lineOf("flip"), lineOf("zap"), {Key::character(keys::ENTER)}, undoKey()});
+    ASSERT_EQ(run.stops.size(), 8u);
+    EXPECT_FALSE(run.stops[4].atPrompt);  // the report waits for Enter
+    EXPECT_NE(text(run.stops[4].screen).find("<*** ERROR 5 has occured"), std::string::npos);
+    EXPECT_EQ(run.stops[5].steps, 2u);
+    expectSameStop(run.stops[6], run.stops[3], "undo over the failed command");
 }
 
 TEST_F(CoinGame, AHundredStepsAreKeptAndNoMore) {
