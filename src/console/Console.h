@@ -57,7 +57,7 @@ public:
     const std::string& readLine(std::string_view prompt);
     // readLine that ends as soon as the key stop arrives, before the line
     // editor sees it: nullptr then, and the line typed so far is dropped
-    // (the transcript never hears of it).
+    // (the transcript is not told it was typed).
     const std::string* readLineUnless(std::string_view prompt, Key stop);
     std::string pollKey();
     std::string waitKey();
