@@ -64,18 +64,18 @@ TEST_F(CommandTest, EachAuthoringMistakeGetsOneExactMessage) {
     };
     const Case cases[] = {
         {"a verb word never declared", ROOM + "noun lamp\naction open lamp: light-on\n",
-         "a.qdb:4: no verb has the word OPEN\n"},
+         "a.qdb:4:8: error: no verb has the word OPEN\n"},
         {"a room never declared", ROOM + "object lamp \"a lamp\"\n  at cellar\n  text \"A lamp.\"\n",
-         "a.qdb:4: no room is named 'cellar' (declare it with 'room cellar')\n"},
+         "a.qdb:4:6: error: no room is named 'cellar' (declare it with 'room cellar')\n"},
         {"a token in words, the word after it not reported again",
          ROOM + "verb wave\naction wave: light on, add-score 1\n",
-         "a.qdb:4: unknown token 'light' (did you mean 'light-on'?)\n"},
+         "a.qdb:4:14: error: unknown token 'light' (did you mean 'light-on'?)\n"},
         {"an unknown token with arguments", ROOM + "verb wave\naction wave: shout hall loudly; light-on\n",
-         "a.qdb:4: unknown token 'shout'\n"},
+         "a.qdb:4:14: error: unknown token 'shout'\n"},
         {"a property line not indented", ROOM + "object lamp \"a lamp\"\nat hall\n  text \"A lamp.\"\n",
-         "a.qdb:4: 'at' is a property of the room, object or message above: indent its line\n"},
+         "a.qdb:4:1: error: 'at' is a property of the room, object or message above: indent its line\n"},
         {"an unknown declaration", ROOM + "chamber vault\n",
-         "a.qdb:3: unknown declaration 'chamber' (known: intro, verb, noun, room, object, message, counter, flag, "
+         "a.qdb:3:1: error: unknown declaration 'chamber' (known: intro, verb, noun, room, object, message, counter, flag, "
          "start, action, auto)\n"},
     };
     for (const Case& c : cases) {

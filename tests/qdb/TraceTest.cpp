@@ -302,24 +302,6 @@ TEST_F(Trace, ASourceThatDoesNotBuildStopsTheTraceAndAStaleOneIsReported) {
 namespace quorvan::qdb::testing {
 namespace {
 
-// The code block of docs/authoring.md marked "<!-- guide-test: NAME -->".
-std::string guideBlock(const std::string& name) {
-    std::ifstream file(std::string(QUORVAN_SOURCE_DIR) + "/docs/authoring.md");
-    const std::string marker = "<!-- guide-test: " + name + " -->";
-    std::string block;
-    bool marked = false;
-    bool inside = false;
-    for (std::string line; std::getline(file, line);) {
-        if (line == marker) marked = true;
-        else if (marked && line.rfind("```", 0) == 0) {
-            if (inside) return block;
-            inside = true;
-        } else if (inside) block += line + "\n";
-    }
-    ADD_FAILURE() << "the guide has no block " << name;
-    return "";
-}
-
 TEST_F(Trace, TheGuidesExampleIsARealRun) {
     addDatabase(guideBlock("cottage.qdb").c_str(), "COTTAGE");
     const TraceRun run = trace(guideBlock("trace.keys"));

@@ -27,6 +27,8 @@ struct Entry {
     Bytes program;
     std::optional<Bytes> text;  // stored as a text, not a program
     int line = 0;
+    int column = 1;
+    Position position() const noexcept { return {line, column}; }
 };
 struct ActionTable {
     std::vector<Entry> entries;
