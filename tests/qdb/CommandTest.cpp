@@ -147,11 +147,29 @@ TEST_F(CommandTest, BuildReplacesNeitherFileWhenTheTextFileCannotBeReplaced) {
     const std::string oldData = read("A.DAT");
     fs::remove("A.REF");
     fs::create_directory("A.REF");  // rename cannot put a file there
-    write("a.qdb", ROOM + "room yard \"Yard\"\n  text \"A yard.\"\n");
+    write("a.qdb", "room hall \"Hall\"\n  north hall\n  text \"Another hall.\"\n");
     EXPECT_EQ(run({"build", "a.qdb"}), EXIT_UNREADABLE);
     EXPECT_EQ(err_.str(), "A.REF: cannot replace: not a regular file; nothing was written\n");
     EXPECT_EQ(read("A.DAT"), oldData);
     EXPECT_EQ(names(), (std::vector<std::string>{"A.DAT", "A.REF", "a.qdb"}));
+}
+
+// A warning is printed by build and by check (of the source or of the
+// database) and fails neither, unless --werror asks for it.
+TEST_F(CommandTest, WarningsFailOnlyWithWerror) {
+    write("a.qdb", ROOM + "message m \"M.\"\n");
+    const std::string warning = "a.qdb:3:9: warning: message m is never printed [unused]\n";
+    EXPECT_EQ(run({"build", "a.qdb", "--werror"}), EXIT_FAULTS);
+    EXPECT_EQ(err_.str(), warning);
+    EXPECT_FALSE(fs::exists("A.DAT"));
+    EXPECT_EQ(run({"build", "a.qdb"}), EXIT_OK);
+    EXPECT_EQ(err_.str(), warning);
+    EXPECT_EQ(run({"check", "a.qdb"}), EXIT_OK);
+    EXPECT_EQ(out_.str(), warning);
+    EXPECT_EQ(run({"check", "--werror", "a.qdb"}), EXIT_FAULTS);
+    EXPECT_EQ(run({"check", "A"}), EXIT_OK);
+    EXPECT_EQ(out_.str().substr(0, out_.str().find('\n') + 1), "A: warning: message 1: message 1 is never printed [unused]\n");
+    EXPECT_EQ(run({"check", "A", "--werror"}), EXIT_FAULTS);
 }
 
 TEST_F(CommandTest, ABuildRemovesWhatAKilledBuildLeft) {

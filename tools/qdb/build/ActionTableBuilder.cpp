@@ -69,6 +69,7 @@ std::optional<Entry> entryOf(BuildState& s, const ActionDecl& action) {
         auto bytes = compiler.compile(action.program, false, action.line);
         if (!bytes) return std::nullopt;
         entry.program = std::move(*bytes);
+        entry.source = &action.program;
     }
     return entry;
 }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "build/Builder.h"
 #include "check/Checker.h"
+#include "check/Warnings.h"
 #include "commands/TraceCommand.h"
 #include "dump/Dumper.h"
 #include "files/DatabaseNames.h"
@@ -17,8 +19,10 @@ namespace quorvan::qdb {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: qdb build SOURCE [-o NAME]   write NAME.DAT and NAME.REF from a source\n"
-    "       qdb check NAME               report the faults of NAME.DAT and NAME.REF\n"
+    "usage: qdb build SOURCE [-o NAME] [--werror]\n"
+    "                                    write NAME.DAT and NAME.REF from a source\n"
+    "       qdb check NAME [--werror]    report the faults and warnings of NAME.DAT and NAME.REF\n"
+    "       qdb check SOURCE [--werror]  report the faults and warnings of a source\n"
     "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n"
     "       qdb trace NAME [--source SOURCE] [-o FILE] < KEYS\n"
     "                                    play NAME with a walkthrough's keys, tracing its programs\n"
@@ -28,9 +32,22 @@ constexpr const char* HELP_TAIL =
     "\n"
     "NAME may be given with or without .DAT or .REF, SOURCE with or without .qdb.\n"
     "Exit status: 0 done (check: no faults), 1 faults in the source or the\n"
-    "database, 2 a file that cannot be read or written, or a wrong command line.\n";
+    "database (or warnings, with --werror), 2 a file that cannot be read or\n"
+    "written, or a wrong command line.\n";
 
 constexpr const char* VERSION = "qdb 2.1\n";
+
+// Takes --werror out of the arguments: whether it was there.
+bool werror(std::vector<std::string>& args) {
+    const auto found = std::find(args.begin(), args.end(), "--werror");
+    if (found == args.end()) return false;
+    args.erase(found);
+    return true;
+}
+
+bool isSource(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".qdb") == 0;
+}
 
 int usage(std::ostream& err) {
     err << USAGE;
@@ -46,7 +63,9 @@ bool outputOption(const std::vector<std::string>& args, std::optional<std::strin
     return true;
 }
 
-int build(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+int build(const std::vector<std::string>& given, std::ostream&, std::ostream& err) {
+    std::vector<std::string> args = given;
+    const bool strict = werror(args);
     std::optional<std::string> output;
     if (!outputOption(args, output)) return usage(err);
     const std::filesystem::path source = sourceFileOf(args[1]);
@@ -58,10 +77,8 @@ int build(const std::vector<std::string>& args, std::ostream&, std::ostream& err
     }
     Diagnostics diagnostics(source.string());
     const auto image = buildSource(*text, diagnostics);
-    if (!image) {
-        for (const std::string& message : diagnostics.messages()) err << message << '\n';
-        return EXIT_FAULTS;
-    }
+    for (const std::string& message : diagnostics.messages()) err << message << '\n';
+    if (!image || (strict && diagnostics.warnings() > 0)) return EXIT_FAULTS;
     const std::filesystem::path base = output ? databaseBaseOf(*output) : defaultBase(source);
     if (const auto failure = saveFiles(base, *image)) {
         err << *failure << '\n';
@@ -70,8 +87,25 @@ int build(const std::vector<std::string>& args, std::ostream&, std::ostream& err
     return EXIT_OK;
 }
 
-int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// A source is built in memory, its files written nowhere.
+int checkSource(const std::filesystem::path& source, bool strict, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto text = readFileBounded(source, MAX_SOURCE_SIZE, false, error);
+    if (!text) {
+        err << error << '\n';
+        return EXIT_UNREADABLE;
+    }
+    Diagnostics diagnostics(source.string());
+    const auto image = buildSource(*text, diagnostics);
+    for (const std::string& message : diagnostics.messages()) out << message << '\n';
+    return !image || (strict && diagnostics.warnings() > 0) ? EXIT_FAULTS : EXIT_OK;
+}
+
+int check(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = given;
+    const bool strict = werror(args);
     if (args.size() != 2) return usage(err);
+    if (isSource(args[1])) return checkSource(args[1], strict, out, err);
     const std::filesystem::path base = databaseBaseOf(args[1]);
     std::string error;
     auto files = loadFiles(base, error);
@@ -82,8 +116,11 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     const ReadReport report = readImage(std::move(files->data), std::move(files->text));
     const std::vector<std::string> faults = checkDatabase(report);
     for (const std::string& fault : faults) out << base.string() << ": " << fault << '\n';
+    // Warnings only of a database that has no faults: a fault can make any of them wrong.
+    const std::vector<std::string> warnings = faults.empty() ? databaseWarnings(report.image) : std::vector<std::string>{};
+    for (const std::string& warning : warnings) out << base.string() << ": warning: " << warning << '\n';
     out << base.string() << ": " << checkSummary(report, faults.size()) << '\n';
-    return faults.empty() ? EXIT_OK : EXIT_FAULTS;
+    return faults.empty() && !(strict && !warnings.empty()) ? EXIT_OK : EXIT_FAULTS;
 }
 
 int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
