@@ -109,6 +109,12 @@ const WarningCase CASES[] = {
             "auto: equals c 6, light-on\n",
      ""},
     {"ACounterThatCanTakeAnyValue", HALL + "counter c\nauto: add-counter c 1\nauto: equals c 200, light-on\n", ""},
+    {"ObjectRecordsRunTogether",  // the first string is 32 characters: no blank after "in"
+     HALL + "object boat \"a boat\"\n  at hall\n  text \"A small boat lies half buried in\" \"sand.\"\n",
+     "6:8: warning: the text of object boat has no blank where record 1 ends and the next begins: printed record "
+     "by record, 'in' and 'sand.' run together on one row or are split between two [text]"},
+    {"ObjectRecordsWithABlankBetween",
+     HALL + "object boat \"a boat\"\n  at hall\n  text \"A small boat lies half buried\" \"in sand.\"\n", ""},
     {"QuietWithTheReason",
      HALL + "message m \"M.\"  # quiet: unused (printed by the second part's programs)\n", ""},
     {"QuietOfAnotherKindKeepsTheWarning", HALL + "message m \"M.\"  # quiet: unreachable\n",

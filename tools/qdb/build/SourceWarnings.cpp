@@ -60,7 +60,12 @@ public:
         };
         switch (w.kind) {
             case K::ROOM: return entry(s_.rooms);
-            case K::OBJECT: return entry(s_.objects);
+            case K::OBJECT: {  // what is said of an object is said of its text
+                const auto i = static_cast<std::size_t>(w.number - 1);
+                if (w.number < 1 || i >= s_.objects.size() || !s_.objects[i]) return std::nullopt;
+                const ObjectDecl& o = *s_.objects[i];
+                return o.text.given ? o.text.position() : o.position();
+            }
             case K::MESSAGE: return entry(s_.messages);
             case K::COUNTER: return declaredAt("counter", counters_, w.number);
             case K::FLAG: return declaredAt("flag", flags_, w.number);

@@ -104,6 +104,7 @@ public:
         flagsAndCounters();
         neverCarried();
         neverHappens();
+        objectTexts();
         return std::move(warnings_);
     }
 
@@ -386,6 +387,32 @@ private:
                  describe(*action) + " can never happen: " + describe(s) + " before it never holds (" +
                      name(ArgKind::COUNTER, counter) + " is only ever " + valuesText(values) + ")");
             return;
+        }
+    }
+
+    // An object's text is printed a record at a time, each record moved
+    // whole to the next row when it does not fit: where a record ends and
+    // the next begins without a blank between them, the two words are run
+    // together on one row or one word is split between two.
+    void objectTexts() {
+        const auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\0'; };
+        for (std::size_t n = 1; n <= image_.objects.size(); ++n) {
+            const auto pointer = image_.objectText(n);
+            if (!pointer || spanOf(*pointer).first < 1) continue;
+            const Bytes text = textOf(image_, *pointer);
+            for (std::size_t end = RECORD_SIZE; end < text.size(); end += RECORD_SIZE) {
+                if (blank(text[end - 1]) || blank(text[end])) continue;
+                std::size_t from = end - 1;
+                while (from > end - RECORD_SIZE && !blank(text[from - 1])) --from;
+                std::size_t to = end;
+                while (to + 1 < text.size() && !blank(text[to + 1])) ++to;
+                warn({WarningSubject::Kind::OBJECT, static_cast<int>(n)}, "text",
+                     "the text of object " + name(ArgKind::OBJECT, static_cast<int>(n)) + " has no blank where record " +
+                         std::to_string(end / RECORD_SIZE) + " ends and the next begins: printed record by record, '" +
+                         text.substr(from, end - from) + "' and '" + text.substr(end, to + 1 - end) +
+                         "' run together on one row or are split between two");
+                break;
+            }
         }
     }
 
