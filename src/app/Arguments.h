@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "support/Version.h"
+
 namespace quorvan {
 
 struct Arguments {
@@ -16,7 +18,7 @@ struct Arguments {
     static Arguments parse(std::span<const char* const> arguments);
 };
 
-inline constexpr std::string_view VERSION_TEXT = "quorvan 2.1\n";
+inline constexpr std::string_view VERSION_TEXT = "quorvan " QUORVAN_VERSION "\n";
 
 inline constexpr std::string_view HELP_TEXT =
     "Usage: quorvan [--plain | --help | --version]\n"
