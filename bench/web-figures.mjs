@@ -18,6 +18,8 @@ const require = createRequire(import.meta.url);
 const here = path.dirname(new URL(import.meta.url).pathname);
 const webTests = path.join(here, '../tests/web');
 const { launch, serve } = await import(path.join(webTests, 'support.mjs'));
+const { firstScreenAfterLoad, waitIdle } = await import(path.join(here, '../web/test-interface.mjs'));
+const { quietPage, startEngine } = await import(path.join(here, '../web/engine.mjs'));
 const puppeteerFound = fs.existsSync(path.join(webTests, 'node_modules'));
 if (!puppeteerFound) throw new Error('run tests/web/install-packages first');
 
@@ -38,9 +40,7 @@ async function firstScreen(url, loads = 20) {
       for (const figures of [cold, warm]) {
         const page = await context.newPage();
         await page.goto(url, { waitUntil: 'load' });
-        await page.waitForFunction(() => window.quorvan && window.quorvan.firstScreenAt() !== null);
-        figures.push(await page.evaluate(() =>
-          window.quorvan.firstScreenAt() - performance.getEntriesByType('navigation')[0].loadEventStart));
+        figures.push(await firstScreenAfterLoad(page));
         await page.close();
       }
       await context.close();
@@ -64,7 +64,7 @@ async function downloadSize(url) {
       if (response.url().startsWith(url)) sizes.set(new URL(response.url()).pathname, (await response.buffer()).length);
     });
     await page.goto(url, { waitUntil: 'networkidle0' });
-    await page.waitForFunction(() => window.quorvan && window.quorvan.idle());
+    await waitIdle(page);
   } finally {
     await chromium.close();
   }
@@ -73,8 +73,8 @@ async function downloadSize(url) {
   console.log(`   together ${(total / 1024).toFixed(1)} KiB (${total} bytes)   limit 1 MB   [${verdict(total < 1e6)}]`);
 }
 
-// The engine in Node with a page object that types the walkthrough's bytes
-// as the plain stream does (a line feed is Enter) and draws nothing.
+// The engine in Node with a page that types the walkthrough's bytes as the
+// plain stream does (a line feed is Enter) and draws nothing.
 function webWalkthrough(input) {
   const createQuorvan = require(path.join(WEB_DIR, 'quorvan.js'));
   const bytes = fs.readFileSync(input);
@@ -82,11 +82,7 @@ function webWalkthrough(input) {
   let lines = 0;
   return new Promise((resolve, reject) => {
     let started;
-    const page = {
-      columns: () => 80,
-      codePage() {},
-      showRow() {},
-      showCursor() {},
+    const page = quietPage({
       takeKey() {
         if (next >= bytes.length) return -1;
         const byte = bytes[next++];
@@ -94,23 +90,17 @@ function webWalkthrough(input) {
         return byte === 10 ? 13 : byte === 127 ? 8 : byte;
       },
       whenKey() { resolve({ seconds: (performance.now() - started) / 1000, lines }); },
-      discardKeys() {},
-      bell() {},
-      transcript() {},
       finish() { reject(new Error('the walkthrough ended the game')); },
-      persist: () => Promise.resolve(),
-    };
-    createQuorvan({
+    });
+    const files = new Map(['MAX.DAT', 'MAX.REF'].map((name) => [name, fs.readFileSync(path.join(MAX_DIR, name))]));
+    startEngine(createQuorvan, {
+      page,
+      files,
       wasmBinary: fs.readFileSync(path.join(WEB_DIR, 'quorvan.wasm')),
-      quorvanPage: page,
-      preRun: [(module) => {
-        module.FS.mkdir('/play');
-        for (const name of ['MAX.DAT', 'MAX.REF']) module.FS.writeFile(`/play/${name}`, fs.readFileSync(path.join(MAX_DIR, name)));
-        module.FS.chdir('/play');
+      onFolder(FS, refused) {
+        if (refused.length) reject(new Error('the folder refused ' + refused.map((file) => file.name).join(', ')));
         started = performance.now();
-      }],
-      print() {},
-      printErr: (text) => console.error(text),
+      },
     }).catch(reject);
   });
 }
@@ -148,7 +138,7 @@ async function idle(url) {
   try {
     const page = await chromium.browser.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => window.quorvan && window.quorvan.idle());
+    await waitIdle(page);
     const session = await page.createCDPSession();
     await session.send('Performance.enable');
     const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
@@ -160,7 +150,7 @@ async function idle(url) {
     };
     const prompt = await measure();
     await page.keyboard.type('DEMO\n \n');
-    await page.waitForFunction(() => window.quorvan.idle());
+    await waitIdle(page);
     const command = await measure();
     console.log(`   script time: name prompt ${prompt.script.toFixed(1)} ms, command prompt ${command.script.toFixed(1)} ms;` +
       ` all main-thread tasks (the cursor's blink included): ${prompt.task.toFixed(1)} ms, ${command.task.toFixed(1)} ms`);

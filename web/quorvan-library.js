@@ -1,6 +1,7 @@
 // The imports of the browser back end (src/displays/BrowserTerminal.cpp):
-// each forwards to the page object handed to the module as `quorvanPage`
-// (web/quorvan-page.js in the browser, bench/web-walkthrough.mjs in Node).
+// each forwards to the page object handed to the module as `quorvanPage`,
+// whose calls web/engine.mjs lists (the page's is web/game.mjs's, the
+// bench's a quiet one).
 
 mergeInto(LibraryManager.library, {
   quorvan_columns__sig: 'i',

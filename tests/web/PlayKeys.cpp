@@ -3,6 +3,7 @@
 // the page's rows can be compared with them.
 //
 //     play-keys SCRIPT FOLDER [COLUMNS]
+//     play-keys --constants
 //
 // FOLDER holds the adventures; the run plays in a copy of it. The script has
 // one step a line: "type TEXT" (each character one key), "press NAME" (a key
@@ -10,7 +11,8 @@
 // (the rows as they stand when the program next waits for a key with every
 // earlier key taken). Lines starting with # are comments.
 // Output: for each check, "check N", the 25 rows and a line "cursor ROW
-// COLUMN shown|hidden bells COUNT"; then "end".
+// COLUMN shown|hidden bells COUNT"; then "end". With --constants it prints
+// the key codes and the save size the page must share (printConstants).
 
 #include <unistd.h>
 
@@ -26,9 +28,15 @@
 #include <variant>
 
 #include "app/App.h"
-#include "displays/CodePage437.h"
 #include "console/Terminal.h"
+#include "displays/CodePage437.h"
+#include "displays/CursesKeys.h"
 #include "support/ProgramEnd.h"
+#include "tokens/SaveFile.h"
+
+// For the key codes of ncurses alone.
+#define NCURSES_NOMACROS 1
+#include <ncursesw/curses.h>
 
 namespace {
 
@@ -38,31 +46,46 @@ namespace keys = quorvan::keys;
 struct Check {};
 using Step = std::variant<Key, Check>;
 
-// The PC keys the page gives for the browser's key names.
+// The PC keys the terminal edition gives for the browser's key names, by its
+// own conversions (cursesKeys) and the codes of console/Key.h. Scripts press
+// them, and the page's table is checked against them (keys.test.mjs).
+std::map<std::string, Key> terminalKeys() {
+    using namespace quorvan::cursesKeys;
+    std::map<std::string, Key> named = {
+        {"Enter", *functionKey(KEY_ENTER)}, {"Backspace", *functionKey(KEY_BACKSPACE)},
+        {"Tab", *characterKey('\t')}, {"Escape", *characterKey(keys::ESC)},
+        {"ArrowUp", *functionKey(KEY_UP)}, {"ArrowDown", *functionKey(KEY_DOWN)},
+        {"ArrowLeft", *functionKey(KEY_LEFT)}, {"ArrowRight", *functionKey(KEY_RIGHT)},
+        {"Home", *functionKey(KEY_HOME)}, {"End", *functionKey(KEY_END)},
+        {"PageUp", *functionKey(KEY_PPAGE)}, {"PageDown", *functionKey(KEY_NPAGE)},
+        {"Insert", *functionKey(KEY_IC)}, {"Delete", *functionKey(KEY_DC)},
+        // The terminal learns the codes of these from terminfo as it starts.
+        {"Control+ArrowLeft", Key::extended(keys::SCAN_CTRL_LEFT)},
+        {"Control+ArrowRight", Key::extended(keys::SCAN_CTRL_RIGHT)},
+        {"Control+End", Key::extended(keys::SCAN_CTRL_END)},
+        {"Control+Cancel", Key::extended(keys::SCAN_BREAK)},
+    };
+    for (int n = 1; n <= 12; ++n) named["F" + std::to_string(n)] = *functionKey(KEY_F(n));
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string key = std::string("Key") + letter;
+        named["Control+" + key] = *characterKey(static_cast<unsigned long>(letter - '@'));  // what a terminal sends
+        named["Alt+" + key] = altKey(static_cast<unsigned long>(letter));
+    }
+    for (char digit = '0'; digit <= '9'; ++digit) named[std::string("Alt+Digit") + digit] = altKey(static_cast<unsigned long>(digit));
+    return named;
+}
+
 const std::map<std::string, Key>& namedKeys() {
-    static const std::map<std::string, Key> table = [] {
-        std::map<std::string, Key> named = {
-            {"Enter", Key::character(keys::ENTER)}, {"Backspace", Key::character(keys::BACKSPACE)},
-            {"Tab", Key::character(keys::TAB)}, {"Escape", Key::character(keys::ESC)},
-            {"ArrowUp", Key::extended(keys::SCAN_UP)}, {"ArrowDown", Key::extended(keys::SCAN_DOWN)},
-            {"ArrowLeft", Key::extended(keys::SCAN_LEFT)}, {"ArrowRight", Key::extended(keys::SCAN_RIGHT)},
-            {"Home", Key::extended(keys::SCAN_HOME)}, {"End", Key::extended(keys::SCAN_END)},
-            {"PageUp", Key::extended(keys::SCAN_PAGE_UP)}, {"PageDown", Key::extended(keys::SCAN_PAGE_DOWN)},
-            {"Insert", Key::extended(keys::SCAN_INSERT)}, {"Delete", Key::extended(keys::SCAN_DELETE)},
-            {"Control+ArrowLeft", Key::extended(keys::SCAN_CTRL_LEFT)},
-            {"Control+ArrowRight", Key::extended(keys::SCAN_CTRL_RIGHT)},
-            {"Control+End", Key::extended(keys::SCAN_CTRL_END)},
-            {"Control+KeyC", Key::character(keys::CTRL_C)},
-            {"Control+Cancel", Key::extended(keys::SCAN_BREAK)},
-            {"Alt+KeyQ", Key::extended(16)},
-            {"F11", Key::extended(keys::SCAN_F11)}, {"F12", Key::extended(keys::SCAN_F12)},
-        };
-        for (int n = 1; n <= 10; ++n) {
-            named["F" + std::to_string(n)] = Key::extended(static_cast<std::uint8_t>(keys::SCAN_F1 + n - 1));
-        }
-        return named;
-    }();
+    static const std::map<std::string, Key> table = terminalKeys();
     return table;
+}
+
+// The figures the page must share with the terminal edition: each named
+// key as "key NAME CODE" (code | scan << 8, the page's form), and the
+// largest save a restore reads.
+void printConstants() {
+    for (const auto& [name, key] : namedKeys()) std::printf("key %s %d\n", name.c_str(), key.code | key.scan << 8);
+    std::printf("save-size-limit %llu\n", static_cast<unsigned long long>(quorvan::SAVE_FILE_SIZE_LIMIT));
 }
 
 std::deque<Step> readScript(const std::string& path) {
@@ -145,8 +168,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--constants") {
+        printConstants();
+        return 0;
+    }
     if (argc < 3 || argc > 4) {
-        std::fputs("usage: play-keys SCRIPT FOLDER [COLUMNS]\n", stderr);
+        std::fputs("usage: play-keys SCRIPT FOLDER [COLUMNS] | play-keys --constants\n", stderr);
         return 2;
     }
     try {

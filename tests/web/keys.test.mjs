@@ -3,7 +3,8 @@
 // rows, the cursor (the editing position) and the bells after every key.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { DEMO_DIR, openPage, playInPage, playNatively, rows, sharedBrowser, waitIdle } from './support.mjs';
+import { DEMO_DIR, openPage, playInPage, playNatively, rows, sharedBrowser, terminalConstants, waitIdle }
+  from './support.mjs';
 
 const shared = sharedBrowser();
 
@@ -97,5 +98,25 @@ test('Shift+Tab leaves the game for the toolbar, and Tab from there comes back',
   assert.deepEqual(await rows(page), before);
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
+  await page.close();
+});
+
+test('every key the terminal edition names has the same PC code in the page', async () => {
+  const { keys } = terminalConstants();
+  // Ctrl+V pastes in the browser; the pasted text reaches the game as keys.
+  const expected = Object.fromEntries([...keys].map(([name, key]) => [name, name === 'Control+KeyV' ? null : key]));
+  const page = await openPage(shared.chromium.browser, shared.server.url);
+  const given = await page.evaluate(async (names) => {
+    const { CodePage, keyOf } = await import('./keys.mjs');
+    // The event a keyboard gives for a name: Control+ArrowLeft, Alt+KeyQ, Alt+Digit1, F5.
+    const eventOf = (name) => {
+      const parts = name.split('+');
+      const code = parts.pop();
+      const key = code.startsWith('Key') ? code.slice(3).toLowerCase() : code.startsWith('Digit') ? code.slice(5) : code;
+      return new KeyboardEvent('keydown', { key, code, ctrlKey: parts.includes('Control'), altKey: parts.includes('Alt') });
+    };
+    return Object.fromEntries(names.map((name) => [name, keyOf(eventOf(name), new CodePage())]));
+  }, Object.keys(expected));
+  assert.deepEqual(given, expected);
   await page.close();
 });

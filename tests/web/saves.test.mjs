@@ -5,7 +5,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { chooseFiles, launch, openPage, playInPage, rows, scriptOfLines, serve, waitIdle } from './support.mjs';
+import { chooseFiles, launch, openPage, playInPage, putStored, rows, scriptOfLines, serve, storedFile, storedZip,
+  terminalConstants, waitIdle } from './support.mjs';
 
 let server;
 before(async () => {
@@ -18,6 +19,7 @@ after(async () => {
 const START = ['DEMO', ' '];
 const screenText = (shown) => shown.slice(0, 25).map((row) => row.trimEnd()).join('\n');
 const statusLine = async (page) => (await rows(page))[24].trim();
+const pageStatus = (page) => page.$eval('#status', (element) => element.textContent);
 
 async function play(page, lines) {
   const shown = await playInPage(page, scriptOfLines(lines));
@@ -99,5 +101,63 @@ test('Download saves and Upload save carry saves to a browser with empty storage
   } finally {
     await second.close();
     fs.rmSync(downloads, { recursive: true, force: true });
+  }
+});
+
+test('stored records the game\'s folder cannot hold are set aside, kept as they are, and the page starts', async () => {
+  const chromium = await launch();
+  try {
+    const page = await openPage(chromium.browser, server.url);
+    await play(page, [...START, 'n', 'save', 'GAME']);
+    const save = await storedFile(page, 'GAME.SAV');
+    const odd = ['saves/G.SAV', '', '.', '..'];
+    await putStored(page, odd.map((key) => [key, save]));
+    await page.reload();
+    await waitIdle(page);
+    const status = await pageStatus(page);
+    assert.match(status, /^Set aside 4 stored files the game cannot use: /);
+    for (const name of odd) assert.ok(status.includes(`"${name}"`), `${name} named in: ${status}`);
+    await play(page, [...START, 'w', 'restore', 'GAME']);
+    assert.match(await statusLine(page), /^Location:Keeper's Yard /);
+    // Saving writes the folder back to the store: the records set aside stay as they were.
+    await play(page, ['save', 'GAME']);
+    for (const name of odd) assert.deepEqual(await storedFile(page, name), save, name);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await chromium.close();
+  }
+});
+
+test('an upload judges each save alone: unusable ones are named, the others taken, the largest a restore reads among them', async () => {
+  const { saveSizeLimit } = terminalConstants();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvan-uploads-'));
+  const chromium = await launch();
+  try {
+    const page = await openPage(chromium.browser, server.url);
+    await play(page, [...START, 'n', 'save', 'GAME']);
+    const save = await storedFile(page, 'GAME.SAV');
+    // A restore reads blanks after the last item: the largest save it takes.
+    const largest = Buffer.concat([save, Buffer.alloc(saveSizeLimit - save.length, 0x20)]);
+    const tooLarge = Buffer.concat([largest, Buffer.from(' ')]);
+    fs.writeFileSync(path.join(folder, 'saves.zip'), storedZip([['A.SAV', save], ['', save], ['B.SAV', save],
+      ['BIG.SAV', tooLarge], ['LARGEST.SAV', largest], ['in/C.SAV', save]]));
+    fs.writeFileSync(path.join(folder, 'HUGE.SAV'), tooLarge);
+    await chooseFiles(page, 'save-files', [path.join(folder, 'saves.zip'), path.join(folder, 'HUGE.SAV')]);
+    await page.waitForFunction(() => /Uploaded/.test(document.getElementById('status').textContent), { timeout: 5000 });
+    const status = await pageStatus(page);
+    assert.match(status, /^Uploaded A\.SAV, B\.SAV, LARGEST\.SAV: type the name at the "Load file" prompt\. Not taken: /);
+    const refused = status.slice(status.indexOf('Not taken: '));
+    for (const name of ['""', 'BIG.SAV', '"in/C.SAV"', 'HUGE.SAV']) assert.ok(refused.includes(name), `${name} in: ${status}`);
+    assert.match(refused, /"BIG\.SAV" \(larger than a save can be\)/);
+
+    await play(page, ['w', 'restore', 'B']);
+    assert.match(await statusLine(page), /^Location:Keeper's Yard /);
+    await play(page, ['w', 'restore', 'LARGEST']);
+    assert.match(await statusLine(page), /^Location:Keeper's Yard /);
+    for (const name of ['BIG.SAV', 'HUGE.SAV']) assert.equal(await storedFile(page, name), null, name);
+    assert.deepEqual(await storedFile(page, 'LARGEST.SAV'), largest);
+  } finally {
+    await chromium.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -56,7 +56,7 @@ test('on a phone a tap on the screen gives the game the focus, and on-screen key
       assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
       await page.$eval('#keyboard', type);
       await page.$eval('#keyboard', (element) => element.dispatchEvent(new InputEvent('input', { inputType: 'insertLineBreak' })));
-      await page.waitForFunction(() => window.quorvan.idle());
+      await waitIdle(page);
       const shown = await page.$$eval('#screen .row', (rows) => rows.map((row) => row.textContent.trim()));
       assert.equal(shown[0], 'One moment please...', shown.join('\n'));
       await page.close();

@@ -13,7 +13,9 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { waitIdle } from '../../web/test-interface.mjs';
 
 export const WEB_DIR = process.env.QUORVAN_WEB_DIR;
 export const PLAY_KEYS = process.env.QUORVAN_PLAY_KEYS;
@@ -31,7 +33,7 @@ export const DESKTOP = { width: 1280, height: 900 };
 export const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
 const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm',
 };
 
@@ -109,9 +111,7 @@ export async function openPage(browser, url, viewport = DESKTOP) {
 }
 
 // The interpreter waits for a key with none queued (or the run has ended).
-export async function waitIdle(page) {
-  await page.waitForFunction(() => window.quorvan && window.quorvan.idle(), { timeout: 30000, polling: 20 });
-}
+export { waitIdle };
 
 export async function rows(page) {
   return page.$$eval('#screen .row', (elements) => elements.map((element) => element.textContent));
@@ -169,6 +169,20 @@ export function playNatively(script, folder, columns = 80) {
   }
 }
 
+// What the page must share with the terminal edition, as play-keys prints
+// it: the PC key of each browser key name, and the largest save a restore reads.
+export function terminalConstants() {
+  checkSettings();
+  const keys = new Map();
+  let saveSizeLimit = null;
+  for (const line of execFileSync(PLAY_KEYS, ['--constants'], { encoding: 'utf8' }).split('\n')) {
+    const [kind, ...fields] = line.split(' ');
+    if (kind === 'key') keys.set(fields[0], Number(fields[1]));
+    else if (kind === 'save-size-limit') saveSizeLimit = Number(fields[0]);
+  }
+  return { keys, saveSizeLimit };
+}
+
 // A script from lines typed at the keyboard, each ended by Enter, with a check after each.
 export function scriptOfLines(lines) {
   return lines.map((line) => `type ${line}\npress Enter\ncheck\n`).join('');
@@ -184,4 +198,83 @@ export function buildAdventure(source, name) {
 export async function chooseFiles(page, inputId, files) {
   const input = await page.$(`#${inputId}`);
   await input.uploadFile(...files);
+}
+
+// An uncompressed zip of [name, bytes] entries, written as archivers write
+// one (local headers, central directory, end record), apart from the page's
+// own codec.
+export function storedZip(entries) {
+  const locals = [];
+  const central = [];
+  let offset = 0;
+  for (const [name, data] of entries) {
+    const nameBytes = Buffer.from(name, 'utf8');
+    const crc = zlib.crc32(data);
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(10, 4);
+    local.writeUInt16LE(0x0800, 6);
+    local.writeUInt32LE(crc, 14);
+    local.writeUInt32LE(data.length, 18);
+    local.writeUInt32LE(data.length, 22);
+    local.writeUInt16LE(nameBytes.length, 26);
+    locals.push(local, nameBytes, data);
+    const entry = Buffer.alloc(46);
+    entry.writeUInt32LE(0x02014b50, 0);
+    entry.writeUInt16LE(10, 4);
+    entry.writeUInt16LE(10, 6);
+    entry.writeUInt16LE(0x0800, 8);
+    entry.writeUInt32LE(crc, 16);
+    entry.writeUInt32LE(data.length, 20);
+    entry.writeUInt32LE(data.length, 24);
+    entry.writeUInt16LE(nameBytes.length, 28);
+    entry.writeUInt32LE(offset, 42);
+    central.push(entry, nameBytes);
+    offset += 30 + nameBytes.length + data.length;
+  }
+  const centralBytes = Buffer.concat(central);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(entries.length, 8);
+  end.writeUInt16LE(entries.length, 10);
+  end.writeUInt32LE(centralBytes.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, centralBytes, end]);
+}
+
+// The browser's store of the page's files (IndexedDB "quorvan", store
+// "files"), read and written from inside the page as another tab would.
+export async function storedFile(page, name) {
+  const base64 = await page.evaluate((key) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('quorvan', 1);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const get = request.result.transaction('files').objectStore('files').get(key);
+      get.onsuccess = () => {
+        request.result.close();
+        if (get.result === undefined) return resolve(null);
+        let text = '';
+        for (const byte of new Uint8Array(get.result)) text += String.fromCharCode(byte);
+        resolve(btoa(text));
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), name);
+  return base64 === null ? null : Buffer.from(base64, 'base64');
+}
+
+// Puts records as they are, keys unchecked: [key, bytes] pairs.
+export async function putStored(page, records) {
+  await page.evaluate((pairs) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('quorvan', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction('files', 'readwrite');
+      const store = transaction.objectStore('files');
+      for (const [key, base64] of pairs) store.put(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)).buffer, key);
+      transaction.oncomplete = () => { request.result.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), records.map(([key, bytes]) => [key, Buffer.from(bytes).toString('base64')]));
 }

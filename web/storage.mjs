@@ -1,0 +1,135 @@
+// The browser's storage of the game's folder: one IndexedDB store of files,
+// name -> bytes. Records the page cannot use (a key that is no file name, a
+// value that is no bytes) are set aside: left in the store as they are,
+// never loaded, written or removed.
+
+const DATABASE = 'quorvan';
+const STORE = 'files';
+
+export class FileStore {
+  #db = null;
+  #stored = new Map();  // name -> bytes as last written, for the records the page keeps
+  #chain = Promise.resolve();
+  #failed = false;
+  #onRefused;
+  #onKeptAgain;
+
+  // onRefused(): a write was refused; onKeptAgain(): one went through after that.
+  constructor({ onRefused = () => {}, onKeptAgain = () => {} } = {}) {
+    this.#onRefused = onRefused;
+    this.#onKeptAgain = onKeptAgain;
+  }
+
+  // Whether the last write was refused (the next wait for a key tries again).
+  get failed() { return this.#failed; }
+
+  // Whether the browser gives the page a store at all.
+  open() {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open(DATABASE, 1);
+      } catch (e) {
+        resolve(false);
+        return;
+      }
+      request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+      request.onsuccess = () => { this.#db = request.result; resolve(true); };
+      request.onerror = () => resolve(false);
+      request.onblocked = () => resolve(false);
+    });
+  }
+
+  // Every record: { files: name -> bytes, setAside: [{ name, reason }] }.
+  // nameProblem(name) says why the folder cannot hold a name, or null.
+  loadAll(nameProblem) {
+    const result = { files: new Map(), setAside: [] };
+    if (!this.#db) return Promise.resolve(result);
+    return new Promise((resolve) => {
+      const transaction = this.#db.transaction(STORE, 'readonly');
+      const cursorRequest = transaction.objectStore(STORE).openCursor();
+      cursorRequest.onsuccess = () => {
+        const cursor = cursorRequest.result;
+        if (!cursor) return;
+        const problem = recordProblem(cursor.key, cursor.value, nameProblem);
+        if (problem) result.setAside.push({ name: String(cursor.key), reason: problem });
+        else result.files.set(cursor.key, bytesOf(cursor.value));
+        cursor.continue();
+      };
+      transaction.oncomplete = () => {
+        for (const [name, bytes] of result.files) this.#stored.set(name, bytes);
+        resolve(result);
+      };
+      transaction.onerror = transaction.onabort = () => resolve(result);
+    });
+  }
+
+  // A record loaded that the game's folder turned out unable to hold: kept
+  // in the store from now on, as if it had been set aside when loaded.
+  setAside(name) { this.#stored.delete(name); }
+
+  // Writes the folder as it stands into the store, in one transaction that
+  // is complete on disk before the promise resolves: a refused write leaves
+  // the store as it was. Calls run one after the other.
+  persist(folder) {
+    const run = () => this.#write(folder);
+    const result = this.#chain.then(run, run);
+    this.#chain = result.catch(() => {});
+    return result;
+  }
+
+  #write(folder) {
+    if (!this.#db) return Promise.reject(new Error('no storage'));
+    const changed = [];
+    for (const [name, bytes] of folder) {
+      if (!sameBytes(this.#stored.get(name), bytes)) changed.push([name, bytes]);
+    }
+    const removed = [...this.#stored.keys()].filter((name) => !folder.has(name));
+    if (changed.length === 0 && removed.length === 0) return Promise.resolve();
+    return new Promise((resolve, reject) => {
+      let transaction;
+      try {
+        transaction = this.#db.transaction(STORE, 'readwrite', { durability: 'strict' });
+        const store = transaction.objectStore(STORE);
+        for (const [name, bytes] of changed) store.put(bytes.slice().buffer, name);
+        for (const name of removed) store.delete(name);
+      } catch (e) {
+        if (transaction) try { transaction.abort(); } catch (ignored) { /* already ended */ }
+        this.#refused();
+        reject(e);
+        return;
+      }
+      transaction.oncomplete = () => {
+        for (const [name, bytes] of changed) this.#stored.set(name, bytes.slice());
+        for (const name of removed) this.#stored.delete(name);
+        if (this.#failed) this.#onKeptAgain();
+        this.#failed = false;
+        resolve();
+      };
+      transaction.onabort = () => { this.#refused(); reject(transaction.error || new Error('aborted')); };
+    });
+  }
+
+  #refused() {
+    this.#failed = true;
+    this.#onRefused();
+  }
+}
+
+function recordProblem(key, value, nameProblem) {
+  if (typeof key !== 'string') return 'not a file name';
+  const problem = nameProblem(key);
+  if (problem) return problem;
+  return value instanceof ArrayBuffer || ArrayBuffer.isView(value) ? null : 'not a file\'s bytes';
+}
+
+function bytesOf(value) {
+  return value instanceof ArrayBuffer ? new Uint8Array(value)
+    : new Uint8Array(value.buffer, value.byteOffset, value.byteLength).slice();
+}
+
+function sameBytes(a, b) {
+  if (!a || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
