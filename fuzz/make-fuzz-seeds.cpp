@@ -58,7 +58,7 @@ void restoreSeeds() {
     world.counters[MOVE_COUNTER] = 12;
     world.setVisited(1, 'Y');
     world.setFlag(9, true);
-    world.setLocation(1, 255);
+    world.restoreLocation(1, 255);
     world.load = 10;
     seed("restore", "played", saveFileText(captureSavedGame(world)));
     std::string commas = "0,0,-1,3,0,0,\"" + std::string(255, 'N') + "\"";

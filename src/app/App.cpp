@@ -46,11 +46,13 @@ void endAfterBreak(ErrorTrap& trap) {
 }  // namespace
 
 App::App(Terminal& terminal, std::filesystem::path directory, TranscriptReader* transcriptReader)
-    : terminal_(terminal), directory_(std::move(directory)), transcriptReader_(transcriptReader) {}
+    : terminal_(terminal), directory_(std::move(directory)) {
+    if (transcriptReader != nullptr) transcriptReaders_.push_back(transcriptReader);
+}
 
 void App::run() {
     Console console(terminal_);
-    if (transcriptReader_ != nullptr) console.transcript().subscribe(*transcriptReader_);
+    for (TranscriptReader* reader : transcriptReaders_) console.transcript().subscribe(*reader);
     FinishOnExit finish(console);
     World world;
     ErrorTrap trap(console);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "console/Terminal.h"
 #include "console/Transcript.h"
@@ -20,6 +21,8 @@ public:
     // that shows the running text as lines).
     App(Terminal& terminal, std::filesystem::path directory, TranscriptReader* transcriptReader = nullptr);
     void run();
+    // One more reader of the transcript (a file that keeps it), for the runs to come.
+    void addTranscriptReader(TranscriptReader& reader) { transcriptReaders_.push_back(&reader); }
     // A watcher of play for the runs to come (qdb's trace); none by default.
     void observe(PlayObserver* observer) noexcept { observer_ = observer; }
 
@@ -30,7 +33,7 @@ public:
 private:
     Terminal& terminal_;
     std::filesystem::path directory_;
-    TranscriptReader* transcriptReader_;
+    std::vector<TranscriptReader*> transcriptReaders_;
     PlayObserver* observer_ = nullptr;
     std::optional<ProgramEnd::Reason> endReason_;
 };

@@ -3,7 +3,9 @@
 // program answers without starting. Nothing here changes the game; any other
 // argument is ignored.
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "support/Version.h"
@@ -14,6 +16,9 @@ struct Arguments {
     bool help = false;     // --help: print HELP_TEXT and exit
     bool version = false;  // --version: print VERSION_TEXT and exit
     bool plain = false;    // --plain: the plain stream on a terminal too
+    // --transcript FILE (or --transcript=FILE): the running text also goes to
+    // FILE; empty when the name is missing.
+    std::optional<std::string> transcript;
 
     static Arguments parse(std::span<const char* const> arguments);
 };
@@ -21,12 +26,15 @@ struct Arguments {
 inline constexpr std::string_view VERSION_TEXT = "quorvan " QUORVAN_VERSION "\n";
 
 inline constexpr std::string_view HELP_TEXT =
-    "Usage: quorvan [--plain | --help | --version]\n"
+    "Usage: quorvan [--plain] [--transcript FILE] | --help | --version\n"
     "Plays a text adventure from the current directory: type its name (the\n"
     "NAME of NAME.DAT and NAME.REF) at the \"Adventure name\" prompt.\n"
     "\n"
     "  --plain    write the game as a plain stream of lines, also on a\n"
     "             terminal (for screen readers and Braille displays)\n"
+    "  --transcript FILE\n"
+    "             append the game's running text to FILE as it plays, as\n"
+    "             the plain stream writes it\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
     "\n"

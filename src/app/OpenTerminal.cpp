@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/OpenTerminal.h"
-#include "console/SignalWatch.h"
 #include "displays/CursesTerminal.h"
+#include "displays/SignalWatch.h"
 #include "displays/StreamTerminal.h"
 
 namespace quorvan {

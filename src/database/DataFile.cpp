@@ -37,13 +37,17 @@ Int16 checkedNumber(const NumberValue& number) {
 DataFile DataFile::open(const std::filesystem::path& path, std::uint64_t sizeLimit) {
     const int fd = openInterruptibly(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) raiseFailure(openFailureNumber(errno, path), loc::DATA_FILE_OPEN);
+    return adopt(fd, sizeLimit);
+}
+
+DataFile DataFile::adopt(int fd, std::uint64_t sizeLimit) {
     DataFile file;
     file.fd_ = fd;
     // A directory opens for reading but is no data file: refuse it here rather
     // than at the first read, and a file too large for its kind before reading.
     struct stat status {};
     if (::fstat(fd, &status) == 0) {
-        if (S_ISDIR(status.st_mode)) raiseFailure(openFailureNumber(EISDIR, path), loc::DATA_FILE_OPEN);
+        if (S_ISDIR(status.st_mode)) raiseFailure(failure::BAD_FILE_NAME, loc::DATA_FILE_OPEN);
         if (S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) > sizeLimit) {
             raiseFailure(failure::BAD_FILE_NAME, loc::DATA_FILE_TOO_LARGE);
         }

@@ -31,6 +31,8 @@ public:
     // that never ends) is failure 64 too. A signal that asks the run to end
     // ends it in a blocked open or read and between reads (ProgramEnd).
     static DataFile open(const std::filesystem::path& path, std::uint64_t sizeLimit = SIZE_LIMIT);
+    // The same over a descriptor opened already (and now owned by the file).
+    static DataFile adopt(int fd, std::uint64_t sizeLimit = SIZE_LIMIT);
     // A stream over bytes held in memory (tests, save files read whole).
     static DataFile fromBytes(Bytes bytes);
 

@@ -75,10 +75,58 @@ void World::entryFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::W
 
 void World::locationFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_LOCATION); }
 
-void World::setLocation(int n, std::uint8_t value) {
+void World::storeLocation(int n, std::uint8_t value) {
     Bytes& entry = tableEntry(objects_, n, loc::WORLD_SET_LOCATION);
     if (entry.empty()) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_LOCATION);
     entry[0] = toChar(value);
+}
+
+void World::restoreLocation(int n, std::uint8_t value) { storeLocation(n, value); }
+
+void World::addWeightOf(int n, int sign) { load = add16(load, sign * std::int32_t{weight(n)}); }
+
+void World::moveObject(int n, std::uint8_t to) {
+    const std::uint8_t from = location(n);
+    if (from != CARRIED && to == CARRIED) addWeightOf(n, +1);
+    if (from == CARRIED && to != CARRIED) addWeightOf(n, -1);
+    storeLocation(n, to);
+}
+
+void World::moveOutOfHands(int n, std::uint8_t to) {
+    if (location(n) == CARRIED) addWeightOf(n, -1);
+    storeLocation(n, to);
+}
+
+void World::sendHome(int n) {
+    const std::uint8_t homeOfN = home(n);
+    if (location(n) == CARRIED && homeOfN != CARRIED) addWeightOf(n, -1);
+    storeLocation(n, homeOfN);
+}
+
+// Both weights are read before the load changes, so that a record lacking
+// its weight fails with nothing half done.
+void World::swapLocations(int n, int m) {
+    const std::uint8_t nLocation = location(n);
+    const std::uint8_t mLocation = location(m);
+    if ((nLocation == CARRIED) != (mLocation == CARRIED)) {
+        const std::int32_t nWeight = weight(n);
+        const std::int32_t mWeight = weight(m);
+        const std::int32_t intoHands = nLocation == CARRIED ? mWeight : nWeight;
+        const std::int32_t outOfHands = nLocation == CARRIED ? nWeight : mWeight;
+        load = add16(load, intoHands - outOfHands);
+    }
+    storeLocation(n, mLocation);
+    storeLocation(m, nLocation);
+}
+
+// Every carried object's weight is read before the first one moves.
+void World::dropCarried(std::uint8_t room) {
+    for (int n = 1; n < objectEnd(); ++n) {
+        if (location(n) == CARRIED) static_cast<void>(weight(n));
+    }
+    for (int n = 1; n < objectEnd(); ++n) {
+        if (location(n) == CARRIED) moveOutOfHands(n, room);
+    }
 }
 
 std::uint8_t World::home(int n) const {

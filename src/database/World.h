@@ -141,11 +141,38 @@ public:
 
     // --- Object accessors (n is an object position) ------------------------
     std::uint8_t location(int n) const;  // inline below: read for every object of every scan
-    void setLocation(int n, std::uint8_t value);  // plain store; load bookkeeping is the caller's
     std::uint8_t home(int n) const;
     std::uint8_t weight(int n) const;
     std::uint8_t points(int n) const;
     std::string_view name(int n) const;  // the shown name bytes, only those present; never fails for 1..objectEnd
+
+    // --- Moving objects --------------------------------------------------------
+    // Every move keeps load in step with what the player carries, by the load
+    // rule: an object entering CARRIED adds its weight, one leaving it
+    // subtracts it, both with 16-bit wrap (two exceptions, below, are the
+    // action language's own). Each looks up what it needs
+    // before it changes anything, so a record too short to hold its weight
+    // (failure 5) fails with nothing moved. These are the only ways to move an
+    // object, apart from a restore, which brings back its own load.
+    //
+    // The load rule for a move of object n to `to`.
+    void moveObject(int n, std::uint8_t to);
+    // n goes to `to` out of wherever it is: its weight is subtracted if it was
+    // carried, and nothing is added, whatever `to` is (the moves to the
+    // player's room or to nowhere, and the built-in drop).
+    void moveOutOfHands(int n, std::uint8_t to);
+    // n goes to its home. Its weight is subtracted if it was carried and its
+    // home is not CARRIED; nothing is ever added, so an object at home in the
+    // player's hands is picked up weightless.
+    void sendHome(int n);
+    // n and m exchange their locations; when exactly one was carried the load
+    // changes by the difference of their weights.
+    void swapLocations(int n, int m);
+    // Every real object the player carries goes to room, in ascending order.
+    void dropCarried(std::uint8_t room);
+    // A restore's plain store of a saved location: the saved load comes with
+    // it. Entry 0 or one beyond the table is failure 5.
+    void restoreLocation(int n, std::uint8_t value);
 
     // --- Room accessors (r is a room position, d = 1..EXIT_COUNT for N S E W U D) ----
     std::uint8_t exit(int r, int d) const;
@@ -177,6 +204,8 @@ public:
 private:
     [[noreturn]] static void locationFailure();
     [[noreturn]] static void entryFailure();
+    void storeLocation(int n, std::uint8_t value);  // byte 1 of entry n, nothing else
+    void addWeightOf(int n, int sign);              // load += sign x weight of n, wrapped
     // Inline: the loader stores every entry of every table through it.
     static void store(std::vector<Bytes>& table, int i, Bytes&& entry) {
         if (i >= 0 && static_cast<std::size_t>(i) < table.size()) table[static_cast<std::size_t>(i)] = std::move(entry);

@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/FatalSignals.h"
-#include "console/SignalWatch.h"
 #include "displays/CodePage437.h"
 #include "displays/CursesKeys.h"
+#include "displays/FatalSignals.h"
 #include "displays/ScreenWindow.h"
-#include "displays/WriteAll.h"
+#include "displays/SignalWatch.h"
 #include "support/ProgramEnd.h"
+#include "support/WriteAll.h"
 
 namespace quorvan {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "console/FatalSignals.h"
 #include "displays/CodePage437.h"
-#include "displays/WriteAll.h"
+#include "displays/FatalSignals.h"
+#include "support/WriteAll.h"
 
 namespace quorvan {
 

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "console/SignalWatch.h"
 #include "displays/CodePage437.h"
-#include "displays/WriteAll.h"
+#include "displays/SignalWatch.h"
 #include "support/ProgramEnd.h"
+#include "support/WriteAll.h"
 
 namespace quorvan {
 
@@ -76,7 +76,7 @@ StreamTerminal::~StreamTerminal() { flush(); }
 
 // A reader that went away gets nothing more; the run goes on without output.
 void StreamTerminal::flush() {
-    if (!outputBroken_ && !writeAll(output_, outputBuffer_)) outputBroken_ = true;
+    if (!outputBroken_ && writeAll(output_, outputBuffer_) != 0) outputBroken_ = true;
     outputBuffer_.clear();
 }
 

@@ -112,8 +112,7 @@ CommandOutcome BuiltInCommands::take() {
     }
     // The points are read last: an object record too short to hold them
     // fails with the object already carried and its weight in the load.
-    world_.setLocation(object, CARRIED);
-    world_.load = add16(world_.load, weight);
+    world_.moveObject(object, CARRIED);
     world_.score = add16(world_.score, world_.points(object));
     sayWithNoun("The ", " taken.");
     return CommandOutcome::TURN;
@@ -133,8 +132,7 @@ CommandOutcome BuiltInCommands::drop() {
     }
     const std::uint8_t weight = world_.weight(object);
     world_.lastWeight = weight;
-    world_.setLocation(object, static_cast<std::uint8_t>(world_.currentRoom));
-    world_.load = add16(world_.load, -weight);
+    world_.moveOutOfHands(object, static_cast<std::uint8_t>(world_.currentRoom));
     world_.score = add16(world_.score, -world_.points(object));  // as in take, read last
     sayWithNoun("The ", " released.");
     return CommandOutcome::TURN;

@@ -13,5 +13,7 @@ namespace quorvan {
 // open(2) of path; -1 with errno set as open left it. An interrupted open ends
 // the run when termination was requested (ProgramEnd) and is retried otherwise.
 int openInterruptibly(const std::filesystem::path& path, int flags, mode_t mode = 0);
+// The same for name in the folder open as folderFd (openat(2)).
+int openAtInterruptibly(int folderFd, const char* name, int flags, mode_t mode = 0);
 
 }  // namespace quorvan

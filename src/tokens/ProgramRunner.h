@@ -84,15 +84,6 @@ private:
     Int16 realRoom(int room, std::int32_t where) const;
     std::uint8_t playerRoom() const;  // currentRoom, checked to be a real room
 
-    // Moves object to location with the load rule of a move.
-    void moveWithLoad(int object, std::uint8_t location);
-    // Moves object to location; its weight leaves the load if it was carried.
-    void moveOutOfHands(int object, std::uint8_t location);
-    void sendHome(int object);
-    void swapLocations(int first, int second);
-    void subtractWeight(int object);
-    void addWeight(int object);
-
     // --- Flow (token 56, undefined tokens) -------------------------------------
     Step endOfClause();
     Step undefinedToken();
@@ -162,7 +153,6 @@ private:
     // --- Saved games 57, 58 -----------------------------------------------------
     Step saveGame();
     Step restoreGame();
-    void refuseAdventureFile(const std::filesystem::path& path) const;
 };
 
 // A program cut short: the token wants a byte the program does not have.

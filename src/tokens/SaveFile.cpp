@@ -90,7 +90,7 @@ void restoreSavedGame(World& world, const SavedGame& game) {
     world.flagWords = game.flagWords;
     world.counters = game.counters;
     for (std::size_t i = 0; i < game.locations.size(); ++i) {
-        world.setLocation(static_cast<int>(i + 1), game.locations[i]);
+        world.restoreLocation(static_cast<int>(i + 1), game.locations[i]);
     }
 }
 

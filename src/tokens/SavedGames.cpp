@@ -2,14 +2,10 @@
 // replaces the file only once it is completely written; a restore reads and
 // checks the whole file before it changes anything, and closes it either way.
 
-#include "database/DataFile.h"
-#include "support/FileKind.h"
-#include "support/RuntimeFailure.h"
-#include "tokens/AtomicFileWriter.h"
 #include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
+#include "tokens/SaveFileAccess.h"
 #include "tokens/SaveFileName.h"
-#include "tokens/TokenLocations.h"
 
 namespace quorvan {
 
@@ -20,20 +16,11 @@ auto ProgramRunner::saveGame() -> Step {
         console_.printText("No Save file given. Save not done.", true);
         return Step::FOLD;
     }
-    const std::filesystem::path path = saveFileName(directory_, name);
-    refuseAdventureFile(path);
-    writeFileAtomically(path, saveFileText(captureSavedGame(world_)));
+    // A save named after the adventure's own data or text file would replace
+    // the adventure itself with a saved game.
+    const AdventureFiles adventure{world_.dataFileIdentity, world_.textFile.identity()};
+    writeSaveFile(directory_, saveFileName(name), saveFileText(captureSavedGame(world_)), adventure);
     return Step::FOLD;
-}
-
-// A save named after the adventure's own data or text file would replace the
-// adventure itself with a saved game.
-void ProgramRunner::refuseAdventureFile(const std::filesystem::path& path) const {
-    const std::optional<FileIdentity> target = identityOf(path);
-    if (!target) return;
-    if (target == world_.textFile.identity() || target == world_.dataFileIdentity) {
-        raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::SAVE_OVER_ADVENTURE);
-    }
 }
 
 auto ProgramRunner::restoreGame() -> Step {
@@ -43,14 +30,9 @@ auto ProgramRunner::restoreGame() -> Step {
         console_.printText("No Load file given. Restore not done.", true);
         return Step::FOLD;
     }
-    const std::filesystem::path path = saveFileName(directory_, name);
-    // Only a regular file can hold a saved game. Anything else is refused by
-    // its name, never opened: a FIFO would block the open, a device or a
-    // directory would give no items or never end.
-    if (fileKindOf(path) == FileKind::OTHER) raiseFailure(failure::BAD_FILE_NAME, savedGameLocation::RESTORE_NOT_A_FILE);
     SavedGame game;
     {
-        DataFile file = DataFile::open(path, SAVE_FILE_SIZE_LIMIT);
+        DataFile file = openSaveFile(directory_, saveFileName(name), SAVE_FILE_SIZE_LIMIT);
         game = readSavedGame(file, world_.objectEnd());
     }
     restoreSavedGame(world_, game);

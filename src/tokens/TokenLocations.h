@@ -30,10 +30,13 @@ inline constexpr std::int32_t SAVE_REFUSED = 804;
 inline constexpr std::int32_t SAVE_FILE_NAME = 805;
 inline constexpr std::int32_t SAVE_OVER_ADVENTURE = 806;
 inline constexpr std::int32_t SAVE_NOT_A_FILE = 807;
+inline constexpr std::int32_t SAVE_LOOK_UP = 808;
 inline constexpr std::int32_t RESTORE_LOCATION = 810;
 inline constexpr std::int32_t RESTORE_NOT_A_FILE = 811;
 inline constexpr std::int32_t RESTORE_ROOM = 812;
 inline constexpr std::int32_t RESTORE_VISITED = 813;
 inline constexpr std::int32_t RESTORE_END_MARK = 814;
+inline constexpr std::int32_t RESTORE_LOOK_UP = 815;
+inline constexpr std::int32_t RESTORE_OPEN = 816;
 
 }  // namespace quorvan::savedGameLocation

@@ -5,6 +5,8 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DatabaseTestSupport.h"
 #include "support/CaseNames.h"
@@ -103,16 +105,97 @@ TEST(World, NamesReturnTheBytesPresent) {
     }
 }
 
-TEST(World, SetLocationChangesByteOneOnly) {
+TEST(World, RestoreLocationChangesByteOneOnly) {
     World world = sampleWorld();
     const std::string before = world.objectEntry(1);
-    world.setLocation(1, 255);
+    world.restoreLocation(1, 255);
     EXPECT_EQ(world.location(1), 255);
     EXPECT_EQ(world.objectEntry(1).substr(1), before.substr(1));
-    world.setLocation(3, 0);
+    EXPECT_EQ(world.load, 0);  // a restore brings its own load
+    world.restoreLocation(3, 0);
     EXPECT_EQ(world.objectEntry(3), "\0"s);
     for (int n : {-1, 0, 5}) {
-        EXPECT_EQ(failureOf([&] { world.setLocation(n, 1); }), failure::ILLEGAL_FUNCTION_CALL) << n;
+        EXPECT_EQ(failureOf([&] { world.restoreLocation(n, 1); }), failure::ILLEGAL_FUNCTION_CALL) << n;
+    }
+}
+
+// Objects: 1 in room 1 (weight 10, home 2), 2 carried (weight 20, home
+// CARRIED), 3 in room 3 (weight 200, home CARRIED), 4 carried with a record
+// cut after its home, 5 the end mark. The load is the carried weight, 20.
+World movingWorld() {
+    World world;
+    DatabaseHeader header;
+    header.objectEnd = 5;
+    header.roomEnd = 4;
+    world.sizeTables(header);
+    world.storeObject(1, "\x01\x02\x0A\x00" "LAMP"s);
+    world.storeObject(2, "\xFF\xFF\x14\x00" "ROPE"s);
+    world.storeObject(3, "\x03\xFF\xC8\x00" "ANVIL"s);
+    world.storeObject(4, "\xFF\x01"s);
+    world.storeObject(5, "\xFF"s);
+    world.load = 20;
+    return world;
+}
+
+std::string locationsOf(const World& world) {
+    std::string text;
+    for (int n = 1; n <= 4; ++n) text += std::to_string(world.location(n)) + " ";
+    return text;
+}
+
+TEST(World, EveryMoveKeepsTheLoadByTheLoadRule) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> move;
+        Int16 load;
+        std::string locations;
+    };
+    const std::vector<Case> cases = {
+        {"into the hands", [](World& w) { w.moveObject(1, CARRIED); }, 30, "255 255 3 255 "},
+        {"from hand to hand", [](World& w) { w.moveObject(2, CARRIED); }, 20, "1 255 3 255 "},
+        {"out of the hands", [](World& w) { w.moveObject(2, 3); }, 0, "1 3 3 255 "},
+        {"between rooms", [](World& w) { w.moveObject(1, 0); }, 20, "0 255 3 255 "},
+        {"out of the hands, to the room", [](World& w) { w.moveOutOfHands(2, 1); }, 0, "1 1 3 255 "},
+        // Drop into a room byte of 255 keeps the object but takes its weight.
+        {"out of the hands, to 255", [](World& w) { w.moveOutOfHands(2, CARRIED); }, 0, "1 255 3 255 "},
+        {"out of a room, to 255", [](World& w) { w.moveOutOfHands(1, CARRIED); }, 20, "255 255 3 255 "},
+        {"home from a room", [](World& w) { w.sendHome(1); }, 20, "2 255 3 255 "},
+        {"home to the hands, weightless", [](World& w) { w.sendHome(3); }, 20, "1 255 255 255 "},
+        {"home in the hands, kept", [](World& w) { w.sendHome(2); }, 20, "1 255 3 255 "},
+        {"exchanged into and out of the hands", [](World& w) { w.swapLocations(1, 2); }, 10, "255 1 3 255 "},
+        {"exchanged out of and into the hands", [](World& w) { w.swapLocations(2, 3); }, 200, "1 3 255 255 "},
+        {"exchanged between rooms", [](World& w) { w.swapLocations(1, 3); }, 20, "3 255 1 255 "},
+        {"wraps at 16 bits",
+         [](World& w) {
+             w.load = 32760;
+             w.moveObject(3, CARRIED);
+         },
+         -32576, "1 255 255 255 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world = movingWorld();
+        c.move(world);
+        EXPECT_EQ(world.load, c.load);
+        EXPECT_EQ(locationsOf(world), c.locations);
+    }
+}
+
+// A record too short to hold its weight fails before anything moves.
+TEST(World, AMoveThatCannotReadAWeightChangesNothing) {
+    const std::vector<std::pair<const char*, std::function<void(World&)>>> cases = {
+        {"out of the hands", [](World& w) { w.moveObject(4, 1); }},
+        {"out of the hands, to the room", [](World& w) { w.moveOutOfHands(4, 1); }},
+        {"home", [](World& w) { w.sendHome(4); }},
+        {"exchanged", [](World& w) { w.swapLocations(1, 4); }},
+        {"everything dropped", [](World& w) { w.dropCarried(1); }},
+    };
+    for (const auto& [name, move] : cases) {
+        SCOPED_TRACE(name);
+        World world = movingWorld();
+        EXPECT_EQ(failureOf([&] { move(world); }), failure::ILLEGAL_FUNCTION_CALL);
+        EXPECT_EQ(world.load, 20);
+        EXPECT_EQ(locationsOf(world), "1 255 3 255 ");
     }
 }
 

@@ -42,7 +42,7 @@ TEST(BuiltInCommands, TakeAndDropMessages) {
         // Dropping does not test the weight.
         {"drop rock", "The rock released.", -250, 0, 255,
          [](World& w) {
-             w.setLocation(mill::ROCK, CARRIED);
+             w.restoreLocation(mill::ROCK, CARRIED);
              w.load = 5;
          }},
     };

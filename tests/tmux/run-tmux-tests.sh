@@ -4,7 +4,8 @@
 # editor's special keys as the terminal sends them, the error report and the
 # fatal report, windows of fewer than 25 rows, the terminal restored with the
 # game's last screen left on it (with tmux's alternate screen on and off),
-# fatal signals, and the plain stream with a live keyboard.
+# fatal signals, the plain stream with a live keyboard, and the transcript
+# file of --transcript.
 #
 # usage: run-tmux-tests.sh QUORVAN_BINARY BUILD_DIR
 set -u
@@ -583,6 +584,81 @@ test_live_keyboard() {  # test_live_keyboard pipe|plain
     stop $s
 }
 
+# --- --transcript ---------------------------------------------------------------
+
+# The running text written through while the game plays on the screen: killed
+# with SIGKILL at the trap's prompt, the file holds every row the pane showed
+# (the text area, its last rows the file's last lines) and, at 80 columns,
+# all that the plain stream writes of the same keys.
+test_transcript_killed() {  # test_transcript_killed WIDTH
+    local width=$1 s=transcript-$1 file="$WORK/transcript-$1.txt" keys game shown rows
+    if ! "$FIXTURE_MAKER" "$WORK"; then
+        fail "$s: the test adventure could be written"
+        return
+    fi
+    rm -f "$file"
+    tmx new-session -d -s $s -x "$width" -y 25 -c "$WORK" "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    wait_for $s '$' || fail "shell prompt in $s" "$s"
+    tmx send-keys -t $s "clear; '$QUORVAN' --transcript '$file'; echo EXIT=\$?" Enter
+    wait_for $s "Adventure name"
+    type_keys $s $'SYMBOLS\r'
+    wait_for $s "[Depress space bar to begin play.]"
+    type_keys $s " "
+    wait_for $s "Location:Vault"
+    keys=""
+    for turn in 1 2 3 4 5 6 7 8 9 10 11 12; do keys+=$'L\r'; done
+    type_keys $s "$keys"$'LOOK AROUND\rZAP\r'
+    if ! wait_for $s "Press ENTER to attempt recovery"; then
+        fail "$s: the trap's prompt after a dozen turns" "$s"
+        stop $s
+        return
+    fi
+    sleep 0.2
+    shown=$(pane $s | head -n 24)
+    game=$(pgrep -P "$(tmx display -p -t $s '#{pane_pid}')" | head -1)
+    kill -KILL "$game"
+    check_shows $s "EXIT=137" "$s: killed by SIGKILL"
+    # The pane's text rows up to the last one that holds anything.
+    rows=$(awk 'NF { last = NR } { line[NR] = $0 } END { for (i = 1; i <= last; i++) print line[i] }' <<<"$shown")
+    if [ "$(tail -n "$(wc -l <<<"$rows")" "$file")" = "$rows" ]; then
+        pass "$s: the file ends with every row shown before the kill"
+    else
+        fail "$s: the file ends with every row shown before the kill" "$s"
+        diff <(echo "$rows") <(tail -n "$(wc -l <<<"$rows")" "$file") | sed 's/^/    |/'
+    fi
+    if [ "$width" = 80 ]; then
+        local plain
+        plain=$(cd "$WORK" && printf '%s' $'SYMBOLS\r '"$keys"$'LOOK AROUND\rZAP\r' | "$QUORVAN")
+        # What the stream writes before the keys ran out, less the status line it ends with.
+        if [ "$(cat "$file")" = "${plain%$'\n'*}" ]; then
+            pass "$s: the file holds all the plain stream writes of the same keys"
+        else
+            fail "$s: the file holds all the plain stream writes of the same keys"
+            diff <(echo "${plain%$'\n'*}") "$file" | sed 's/^/    |/'
+        fi
+    fi
+    stop $s
+}
+
+# A file that cannot take the transcript: refused on standard error with
+# status 2 before the terminal is taken over.
+test_transcript_refused() {
+    local s=transcript-refused
+    mkdir -p "$WORK/a-folder"
+    tmx new-session -d -s $s -x 80 -y 25 -c "$WORK" "env PS1='$ ' TERM=$TERMINAL_TYPE bash --norc --noprofile"
+    wait_for $s '$' || fail "shell prompt in $s" "$s"
+    tmx send-keys -t $s "clear; '$QUORVAN' --transcript a-folder; echo EXIT=\$?" Enter
+    check_shows $s "quorvan: cannot write the transcript to 'a-folder': it is a folder" "$s: the reason is given"
+    check_shows $s "EXIT=2" "$s: exit status 2"
+    if ! screen $s | grep -q "QUORVAN DATABASE INTERPRETER" &&
+        [ "$(tmx display -p -t "$s" '#{alternate_on}')" = 0 ]; then
+        pass "$s: the game never started"
+    else
+        fail "$s: the game never started" "$s"
+    fi
+    stop $s
+}
+
 test_editor_and_symbols
 test_unknown_terminal_type no-such-terminal-type
 test_unknown_terminal_type dumb
@@ -603,5 +679,8 @@ test_break_at_notice
 test_quit_signal
 test_live_keyboard pipe
 test_live_keyboard plain
+test_transcript_killed 80
+test_transcript_killed 40
+test_transcript_refused
 
 summary

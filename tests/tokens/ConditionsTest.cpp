@@ -58,8 +58,8 @@ TEST(Conditions, WhereObjectsAre) {
         {"6 nowhere", {6, 4}, true},
         {"6 somewhere", {6, 1}, false},
         {"7 same object", {7, 2, 2}, true},
-        {"7 both carried", {7, 1, 3}, true, [](TokenTestbed& bed) { bed.world.setLocation(1, CARRIED); }},
-        {"7 both nowhere", {7, 4, 1}, true, [](TokenTestbed& bed) { bed.world.setLocation(1, 0); }},
+        {"7 both carried", {7, 1, 3}, true, [](TokenTestbed& bed) { bed.world.restoreLocation(1, CARRIED); }},
+        {"7 both nowhere", {7, 4, 1}, true, [](TokenTestbed& bed) { bed.world.restoreLocation(1, 0); }},
         {"7 apart", {7, 1, 2}, false},
     });
 }

@@ -44,8 +44,7 @@ auto noun(int object) {
 auto carried(std::vector<int> objects) {
     return [objects](TokenTestbed& bed) {
         for (int n : objects) {
-            if (bed.world.location(n) != CARRIED) bed.world.load = add16(bed.world.load, bed.world.weight(n));
-            bed.world.setLocation(n, CARRIED);
+            bed.world.moveObject(n, CARRIED);
         }
     };
 }
@@ -202,7 +201,7 @@ TEST(ObjectActions, ARecordWithoutItsWeightFailsBeforeAnyChange) {
         SCOPED_TRACE(name);
         TokenTestbed bed;
         bed.command.nounObject = 1;
-        bed.world.setLocation(4, CARRIED);  // beside object 3; the load stays 5
+        bed.world.restoreLocation(4, CARRIED);  // beside object 3; the load stays 5
         bed.shortenObject(4, 2);  // location and home only
         EXPECT_EQ(bed.failureOf(Bytes(program.begin(), program.end())), 5);
         EXPECT_EQ(bed.world.load, 5);

@@ -62,7 +62,7 @@ void playSomeMoves(World& world) {
     world.flagWords[32] = -1;
     world.counters[MOVE_COUNTER] = 12;
     world.counters[255] = -32768;
-    world.setLocation(4, CARRIED);
+    world.restoreLocation(4, CARRIED);
     world.load = 12;
 }
 

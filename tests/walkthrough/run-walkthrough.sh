@@ -2,7 +2,8 @@
 # Plays the demo adventure through the plain stream: the walkthrough from the
 # start to game over, and the short scripts in spots/ for places that once
 # went wrong, each transcript compared whole with the one kept beside its
-# keys. Checks too that every row of the demo's texts fits the narrow screen.
+# keys; the walkthrough once more with --transcript, whose file must hold the
+# same. Checks too that every row of the demo's texts fits the narrow screen.
 # Usage: run-walkthrough.sh QUORVAN DEMO_BUILD_DIR EXAMPLES_SOURCE_DIR
 set -u
 quorvan=$1 demo=$2 examples=$3
@@ -29,6 +30,10 @@ check "final score $score" grep -q "The game is over.  Your final score is $scor
 # The game ends on the turn after the last prompt: its status line must show
 # the final score already.
 check "last status line shows score $score" bash -c "tail -n 1 '$work/walkthrough.out' | grep -q 'Score:$(printf '%3s' "$score")$'"
+
+# The running text kept with --transcript is the plain stream's, byte for byte.
+(cd "$work" && "$quorvan" --transcript kept.txt < "$examples/demo-walkthrough.txt" > kept.out)
+check "--transcript keeps what the plain stream writes" cmp -s "$work/kept.txt" "$work/kept.out"
 
 for keys in "$here"/spots/*.keys; do
     play "$keys" "${keys%.keys}.transcript" "$(basename "${keys%.keys}")"

@@ -1,4 +1,4 @@
-#include "console/FatalSignals.h"
+#include "displays/FatalSignals.h"
 
 #include <unistd.h>
 

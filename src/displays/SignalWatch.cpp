@@ -1,4 +1,4 @@
-#include "console/SignalWatch.h"
+#include "displays/SignalWatch.h"
 
 #include <fcntl.h>
 #include <unistd.h>
