@@ -13,15 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "Builder.h"
-#include "Commands.h"
-#include "Diagnostics.h"
 #include "FuzzSupport.h"
-#include "ImageIO.h"
+#include "build/Builder.h"
+#include "commands/Commands.h"
+#include "common/Diagnostics.h"
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/TextFile.h"
 #include "database/World.h"
+#include "image/ImageReader.h"
+#include "image/ImageWriter.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
 #include "FuzzSupport.h"
-#include "ImageIO.h"
-#include "WordTables.h"
 #include "app/App.h"
+#include "commands/Commands.h"
+#include "image/ImageReader.h"
+#include "image/WordTables.h"
 #include "support/RuntimeFailure.h"
 
 using namespace quorvan;

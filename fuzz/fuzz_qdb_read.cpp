@@ -12,14 +12,14 @@
 #include <sstream>
 #include <string>
 
-#include "Commands.h"
 #include "FuzzSupport.h"
-#include "ImageIO.h"
+#include "commands/Commands.h"
 #include "console/Console.h"
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "database/TextFile.h"
 #include "database/World.h"
+#include "image/ImageReader.h"
 #include "play/TurnCycle.h"
 #include "support/ProgramEnd.h"
 #include "support/RuntimeFailure.h"

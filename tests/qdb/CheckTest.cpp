@@ -6,9 +6,9 @@
 #include <functional>
 #include <sstream>
 
-#include "Checker.h"
-#include "Commands.h"
 #include "QdbTestSupport.h"
+#include "check/Checker.h"
+#include "commands/Commands.h"
 
 namespace quorvan::qdb::testing {
 namespace {
@@ -197,6 +197,56 @@ TEST(Check, ExitStatusAndOutput) {
                              (dir / "BAD").string() + ": the start room 5 does not exist\n" +
                              (dir / "BAD").string() + ": 2" + summary + "2 faults\n");
     EXPECT_EQ(runCommand({"check", (dir / "MISSING").string()}, out, err), EXIT_UNREADABLE);
+    std::filesystem::remove_all(dir);
+}
+
+// A header end of 0 agrees with a section that has no end mark within 255
+// entries, so the loader takes the files, keeps none of the section's records
+// and reads no pointer for them. check and dump name the texts that have no
+// pointer, and never read past the pointer list.
+TEST(Check, ASectionTheHeaderGivesNoPointersIsAFaultInCheckAndDump) {
+    struct Case {
+        const char* name;
+        std::size_t headerByte;
+        std::function<void(Image&)> fill;  // 255 records
+        const char* finds;
+        const char* dumpFails;
+    };
+    const Case cases[] = {
+        {"objects", 2, [](Image& i) { i.objects.assign(255, i.objects[0]); },
+         "object 1 (lamp)'s text has no text pointer: the header's object end 0 leaves none for it in the pointer "
+         "list (failure 5 when shown)",
+         "the database cannot be dumped: object 1 has no text pointer: the header's object end 0 leaves none for it"},
+        {"rooms", 3, [](Image& i) { i.rooms.assign(255, i.rooms[1]); },
+         "room 1 (Cellar)'s text has no text pointer: the header's room end 0 leaves none for it in the pointer list "
+         "(failure 5 when shown)",
+         "the database cannot be dumped: room 1 has no text pointer: the header's room end 0 leaves none for it"},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("qdb-no-pointers-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image = buildOk(BASE);
+        c.fill(image);
+        Bytes data = dataFileBytes(image);
+        const Bytes endMark(32, '\xFF');
+        std::size_t at = data.find(endMark);
+        if (c.headerByte == 3) at = data.find(endMark, at + 32);
+        data.erase(at, 32);
+        Bytes text = image.textFile;
+        setHeaderByte(text, c.headerByte, 0);
+        const ReadReport report = readImage(data, text);
+        ASSERT_TRUE(report.loadable) << joined(report.faults);
+        std::ofstream(dir / "NONE.DAT", std::ios::binary) << data;
+        std::ofstream(dir / "NONE.REF", std::ios::binary) << text;
+        std::ostringstream out, err;
+        EXPECT_EQ(runCommand({"check", (dir / "NONE").string()}, out, err), EXIT_FAULTS);
+        EXPECT_NE(out.str().find(c.finds), std::string::npos) << out.str();
+        out.str("");
+        EXPECT_EQ(runCommand({"dump", (dir / "NONE").string()}, out, err), EXIT_FAULTS);
+        EXPECT_NE(err.str().find(c.dumpFails), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
     std::filesystem::remove_all(dir);
 }
 

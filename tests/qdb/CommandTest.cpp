@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Commands.h"
 #include "QdbTestSupport.h"
+#include "commands/Commands.h"
 
 namespace quorvan::qdb::testing {
 namespace {

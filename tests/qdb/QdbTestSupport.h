@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Builder.h"
-#include "Image.h"
-#include "ImageIO.h"
+#include "build/Builder.h"
+#include "image/DatabaseFiles.h"
+#include "image/Image.h"
+#include "image/ImageReader.h"
+#include "image/ImageWriter.h"
 
 namespace quorvan::qdb::testing {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Commands.h"
-#include "Dumper.h"
 #include "QdbTestSupport.h"
+#include "commands/Commands.h"
+#include "dump/Dumper.h"
 #include "support/DatabaseFixture.h"
 
 namespace quorvan::qdb::testing {

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "Commands.h"
 #include "QdbTestSupport.h"
-#include "TraceCommand.h"
-#include "TraceOutput.h"
 #include "app/App.h"
+#include "commands/Commands.h"
+#include "commands/TraceCommand.h"
 #include "displays/StreamTerminal.h"
 #include "support/GameHarness.h"
+#include "trace/TraceOutput.h"
 
 namespace quorvan::qdb::testing {
 namespace {

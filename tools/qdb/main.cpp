@@ -2,7 +2,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "Commands.h"
+#include "commands/Commands.h"
 
 int main(int argc, char** argv) {
     // A file-size limit makes a write fail with EFBIG, reported like any

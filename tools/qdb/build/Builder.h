@@ -1,0 +1,23 @@
+#pragma once
+// Turns a parsed Adventure into the bytes of its database: numbers every
+// room, object, message, counter, flag and word, lays the texts out in
+// records, and refuses whatever the interpreter could not load or would
+// misread.
+
+#include <optional>
+#include <string>
+
+#include "common/Diagnostics.h"
+#include "image/Image.h"
+#include "source/Adventure.h"
+
+namespace quorvan::qdb {
+
+// Record 1 of every text file qdb builds.
+inline constexpr const char* SIGNATURE = "qdb adventure database 1";
+
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics);
+// Parses and builds in one step.
+std::optional<Image> buildSource(const std::string& source, Diagnostics& diagnostics);
+
+}  // namespace quorvan::qdb

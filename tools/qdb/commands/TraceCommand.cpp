@@ -1,0 +1,107 @@
+#include "commands/TraceCommand.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "app/App.h"
+#include "commands/ExitCodes.h"
+#include "displays/StreamTerminal.h"
+#include "files/DatabaseNames.h"
+#include "files/FileIO.h"
+#include "image/DatabaseFiles.h"
+#include "image/ImageWriter.h"
+#include "trace/NameFirst.h"
+#include "trace/TraceNames.h"
+#include "trace/TraceOutput.h"
+#include "trace/Tracer.h"
+
+namespace quorvan::qdb {
+namespace {
+
+// The names of the source, or nothing after reporting why there are none
+// (status: the exit status to give then).
+std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFiles& files, std::ostream& err,
+                                  int& status) {
+    if (!request.source) return TraceNames();
+    const std::filesystem::path source = sourceFileOf(*request.source);
+    std::string error;
+    const std::optional<Bytes> text = readFileBounded(source, MAX_SOURCE_SIZE, false, error);
+    status = EXIT_UNREADABLE;
+    if (!text) {
+        err << error << '\n';
+        return std::nullopt;
+    }
+    status = EXIT_FAULTS;
+    Diagnostics diagnostics(source.string());
+    Image built;
+    std::optional<TraceNames> names = TraceNames::fromSource(*text, diagnostics, &built);
+    if (!names) {
+        for (const std::string& message : diagnostics.messages()) err << message << '\n';
+        return std::nullopt;
+    }
+    if (dataFileBytes(built) != files.data || built.textFile != files.text) {
+        err << source.string() << ": does not build into " << request.base.string()
+            << ".DAT and .REF as they stand (build it again); the names in the trace may be wrong\n";
+    }
+    return names;
+}
+
+}  // namespace
+
+std::optional<TraceRequest> parseTraceArguments(const std::vector<std::string>& args) {
+    if (args.size() < 2) return std::nullopt;
+    TraceRequest request;
+    request.base = databaseBaseOf(args[1]);
+    for (std::size_t i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return std::nullopt;
+        if (args[i] == "--source" && !request.source) request.source = args[i + 1];
+        else if (args[i] == "-o" && !request.output) request.output = args[i + 1];
+        else return std::nullopt;
+    }
+    return request;
+}
+
+int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostream& err) {
+    // Typed keys would be echoed by the plain stream, out of step with the
+    // transcript written here.
+    if (isatty(keys) != 0) {
+        err << "qdb trace plays the keys of a walkthrough: give them on standard input (qdb trace "
+            << request.base.string() << " < KEYS)\n";
+        return EXIT_UNREADABLE;
+    }
+    std::string error;
+    const std::optional<DatabaseFiles> files = loadFiles(request.base, error);
+    if (!files) {
+        err << error << '\n';
+        return EXIT_UNREADABLE;
+    }
+    int status = EXIT_OK;
+    const std::optional<TraceNames> names = namesOf(request, *files, err, status);
+    if (!names) return status;
+    std::ofstream traceFile;
+    if (request.output) {
+        traceFile.open(*request.output, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << request.output->string() << ": cannot write\n";
+            return EXIT_UNREADABLE;
+        }
+    }
+    TraceOutput output(out, request.output ? &traceFile : nullptr);
+    Tracer tracer(*names, output);
+    StreamTerminal stream(keys, STDOUT_FILENO);
+    NameFirst terminal(stream, request.base.filename().string());
+    const std::filesystem::path folder = request.base.parent_path();
+    App app(terminal, folder.empty() ? std::filesystem::path(".") : folder, &output);
+    app.observe(&tracer);
+    app.run();
+    out.flush();
+    traceFile.close();
+    if (request.output && !traceFile) {
+        err << request.output->string() << ": cannot write\n";
+        return EXIT_UNREADABLE;
+    }
+    return EXIT_OK;
+}
+
+}  // namespace quorvan::qdb

@@ -1,0 +1,31 @@
+#include "common/Words.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace quorvan::qdb {
+
+std::optional<int> parseInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (start == text.size()) return std::nullopt;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + start, end, value);
+    if (stop != end || error != std::errc()) return std::nullopt;
+    return text[0] == '-' ? -value : value;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return text;
+}
+
+}  // namespace quorvan::qdb

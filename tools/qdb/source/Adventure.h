@@ -1,0 +1,166 @@
+#pragma once
+// An adventure as its source declares it: names not yet numbered, texts not
+// yet laid out, programs not yet compiled. The parser fills it; the build
+// turns it into an Image.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/Bytes.h"
+#include "support/Int16.h"
+#include "tokens/TokenTable.h"
+
+namespace quorvan::qdb {
+
+// The byte written for the ignored argument of the noun-nowhere test: any
+// byte but 0 (which would end the program) and 26 would do.
+inline constexpr std::uint8_t IGNORED_DEFAULT = 1;
+
+// A reference in the source: a name, a number with the meaning of its kind
+// (checked against what exists), or a raw byte written as =N (not checked).
+struct Ref {
+    enum class Kind { NAME, NUMBER, RAW };
+    Kind kind = Kind::NAME;
+    std::string name;  // lower case for names; a vocabulary word keeps its case here
+    int value = 0;
+    int line = 0;
+    std::string spelling() const;  // as the source wrote it, for messages
+};
+
+// A text: strings (joined for rooms and messages; one or more records each
+// for objects), or a raw pointer written as @N.
+struct TextDecl {
+    bool given = false;
+    std::optional<int> rawPointer;
+    std::vector<Bytes> pieces;
+    int line = 0;
+};
+
+struct RoomDecl {
+    std::string name;
+    Bytes display;
+    std::array<std::optional<Ref>, 6> exits;  // N S E W U D
+    TextDecl text;
+    int line = 0;
+};
+
+struct ObjectDecl {
+    std::string name;
+    Bytes display;
+    std::optional<Ref> at;
+    std::optional<Ref> home;
+    int weight = 0;
+    int points = 0;
+    int weightLine = 0;
+    int pointsLine = 0;
+    TextDecl text;
+    int line = 0;
+};
+
+struct MessageDecl {
+    std::string name;
+    TextDecl text;
+    int line = 0;
+};
+
+struct NumberedName {  // counters and flags
+    std::string name;
+    std::optional<int> number;
+    int line = 0;
+};
+
+struct VerbDecl {
+    std::vector<std::string> words;  // upper case
+    std::optional<int> number;
+    std::optional<int> slot;
+    int line = 0;
+};
+
+struct NounDecl {
+    std::vector<std::string> words;  // upper case
+    std::optional<Ref> object;
+    std::optional<int> number;
+    int line = 0;
+};
+
+struct ProgramStep {
+    enum class Kind { TOKEN, BYTE };
+    Kind kind = Kind::TOKEN;
+    bool negated = false;
+    const TokenInfo* token = nullptr;
+    std::vector<Ref> args;
+    int byte = 0;
+    int line = 0;
+};
+
+// A program as the source writes it: its text, a view into the source that
+// was parsed (which must outlive the Adventure), read again step by step when
+// it is compiled, so that no program's steps are ever held whole.
+struct ProgramSource {
+    std::string_view text;
+    int line = 0;  // the line text starts on
+    // The first step that looks up the object of the command's noun.
+    std::optional<ProgramStep> nounStep;
+};
+
+struct ActionDecl {
+    Ref verb;
+    std::optional<Ref> noun;  // none: column 1
+    std::optional<int> rawPointer;
+    TextDecl text;  // an entry that a message number beyond the messages prints
+    ProgramSource program;
+    int line = 0;
+};
+
+struct AutoDecl {
+    std::string label;
+    ProgramSource program;
+    int line = 0;
+};
+
+struct IntroDecl {
+    bool explicitItems = false;
+    std::vector<Bytes> pieces;
+    int line = 0;
+};
+
+struct RawBlock {
+    Bytes bytes;
+    int line = 0;
+};
+
+struct Adventure {
+    IntroDecl intro;
+    std::vector<VerbDecl> verbs;
+    std::vector<NounDecl> nouns;
+    std::vector<RoomDecl> rooms;
+    std::vector<ObjectDecl> objects;
+    std::vector<MessageDecl> messages;
+    std::vector<NumberedName> counters;
+    std::vector<NumberedName> flags;
+    std::vector<ActionDecl> actions;
+    std::vector<AutoDecl> autoActions;
+    std::optional<Ref> start;
+
+    // Settings for databases that qdb did not lay out itself (qdb dump
+    // writes them where the defaults would not give the same files).
+    std::optional<int> nounsPerVerb;
+    std::optional<int> actionEntries;
+    int headerReserved = 0;
+    int headerReservedPair = 0;
+    TextDecl objectEndText;
+    TextDecl roomEndText;
+    // The source keeps the faults of a database as it was found (qdb dump
+    // writes this for a database that qdb check finds faults in); without it
+    // the build refuses whatever qdb check would report.
+    bool asFound = false;
+    bool use26Rooms = false;
+    bool use26Objects = false;
+    bool use26Messages = false;
+    std::optional<RawBlock> verbTable, verbMap, nounTable, nounMap;
+};
+
+}  // namespace quorvan::qdb

@@ -1,0 +1,92 @@
+#include "source/DeclarationReader.h"
+
+#include <cctype>
+#include <vector>
+
+#include "common/Words.h"
+#include "image/ProgramDecoder.h"
+#include "source/ProgramReader.h"
+
+namespace quorvan::qdb {
+
+void DeclarationReader::begin(const std::string& keyword) {
+    keyword_ = keyword;
+    pending_ = nullptr;
+}
+
+void DeclarationReader::expectEnd(Cursor& c, const char* what) {
+    if (!c.atEnd()) d_.error(c.line(), std::string("unexpected ") + describe(*c.peek()) + " after " + what);
+}
+
+void DeclarationReader::noBody() {
+    SourceLine line;
+    if (bodyLine(line)) d_.error(line.number, "'" + keyword_ + "' takes no indented lines");
+}
+
+std::optional<std::string> DeclarationReader::name(Cursor& c, const char* what) {
+    const Lexeme* l = c.peek();
+    if (!l || l->type != LexemeType::WORD || !std::isalpha(static_cast<unsigned char>(l->text[0]))) {
+        d_.error(c.line(), std::string(what) + " needs a name that starts with a letter");
+        return std::nullopt;
+    }
+    c.next();
+    return lowerCase(l->text);
+}
+
+void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
+    target.given = true;
+    target.line = c.line();
+    if (c.peekPunct('@')) {
+        c.next();
+        const auto value = integer(c, "@");
+        if (value) target.rawPointer = *value;
+        pending_ = nullptr;
+        return;
+    }
+    // The strings may also start on the next lines.
+    if (!c.atEnd() && !c.peekString()) {
+        d_.error(c.line(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
+        return;
+    }
+    while (c.peekString()) target.pieces.push_back(c.next().text);
+    pending_ = &target;
+}
+
+void DeclarationReader::requireStrings(const TextDecl& target, const std::string& what) {
+    if (target.given && !target.rawPointer && target.pieces.empty()) {
+        d_.error(target.line, what + " needs a text in double quotes (or @N for a raw pointer)");
+    }
+}
+
+bool DeclarationReader::continuation(const SourceLine& line) {
+    if (line.lexemes.front().type != LexemeType::STRING) return false;
+    if (!pending_) {
+        d_.error(line.number, "a string here continues no text");
+        return true;
+    }
+    for (const Lexeme& l : line.lexemes) {
+        if (l.type != LexemeType::STRING) {
+            d_.error(line.number, "only strings can continue a text, not " + describe(l));
+            break;
+        }
+        pending_->pieces.push_back(l.text);
+    }
+    return true;
+}
+
+ProgramSource DeclarationReader::program(Cursor& header, const Declaration& decl) {
+    std::vector<Lexeme> rest;
+    while (!header.atEnd()) rest.push_back(header.next());
+    const std::size_t begin = rest.empty() ? decl.header.end : rest.front().offset;
+    Cursor c(rest, decl.header.number, [this](SourceLine& line) { return bodyLine(line); });
+    ProgramSource source;
+    source.line = decl.header.number;
+    ProgramReader reader(c, d_);
+    for (ProgramStep step; reader.next(step);) {
+        if (!source.nounStep && step.token && usesNounObject(step.token->number)) source.nounStep = step;
+    }
+    source.text = lines_.upToBodyEnd(begin);
+    return source;
+}
+
+}  // namespace quorvan::qdb

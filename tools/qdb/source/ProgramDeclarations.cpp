@@ -1,0 +1,44 @@
+// action VERB [NOUN | *] followed by a program, a text or a raw pointer, and
+// auto [LABEL] followed by a program.
+#include <utility>
+
+#include "source/Declarations.h"
+
+namespace quorvan::qdb::declarations {
+
+void action(DeclarationReader& r, Cursor& c, const Declaration& decl) {
+    ActionDecl a;
+    a.line = decl.header.number;
+    if (auto v = r.ref(c, "the verb")) a.verb = *v;
+    if (!c.atEnd() && !c.peekPunct(':') && !c.peekPunct('@') && !c.peekWordThenString("text")) {
+        if (c.peekWord("*")) {
+            c.next();
+        } else {
+            a.noun = r.ref(c, "the noun");
+        }
+    }
+    if (c.peekPunct('@')) {
+        c.next();
+        a.rawPointer = r.integer(c, "@");
+        r.expectEnd(c, "the raw pointer");
+        r.noBody();
+    } else if (c.peekWordThenString("text")) {
+        c.next();
+        endText(r, c, a.text);
+    } else {
+        if (!c.atEnd() && !c.peekPunct(':')) r.expectEnd(c, "the verb and noun");
+        a.program = r.program(c, decl);
+    }
+    r.adventure().actions.push_back(std::move(a));
+}
+
+void autoAction(DeclarationReader& r, Cursor& c, const Declaration& decl) {
+    AutoDecl a;
+    a.line = decl.header.number;
+    if (const Lexeme* l = c.peek(); l && l->type == LexemeType::WORD) a.label = c.next().text;
+    if (!c.atEnd() && !c.peekPunct(':')) r.expectEnd(c, "the auto action's label");
+    a.program = r.program(c, decl);
+    r.adventure().autoActions.push_back(std::move(a));
+}
+
+}  // namespace quorvan::qdb::declarations
