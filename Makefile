@@ -86,7 +86,7 @@ play-web: web
 # The browser tests: headless Chromium plays the page (tests/web/README.md).
 test-web: web
 	@QUORVAN_WEB_DEPS=test scripts/check-deps
-	@$(call build-preset,default) --target play-keys demo
+	@$(call build-preset,default) --target play-keys quorvan demo
 	@tests/web/run-web-tests $(call folder,default) $(call folder,web)
 
 # The browser edition's figures beside their limits (bench/README.md).

@@ -75,7 +75,7 @@ void TurnCycle::listObjects() {
 // The loop without a watcher stays as bare as it was: it runs every turn.
 void TurnCycle::runAutoActions() {
     if (observer_ == nullptr) {
-        for (const int k : world_.realAutoActions()) runner_.run(world_.autoAction(k));
+        runner_.runAutoActions();
         return;
     }
     for (const int k : world_.realAutoActions()) {
