@@ -14,6 +14,7 @@
 #include "files/FileIO.h"
 #include "image/DatabaseFiles.h"
 #include "image/ImageReader.h"
+#include "support/Version.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -35,7 +36,7 @@ constexpr const char* HELP_TAIL =
     "database (or warnings, with --werror), 2 a file that cannot be read or\n"
     "written, or a wrong command line.\n";
 
-constexpr const char* VERSION = "qdb 2.1\n";
+constexpr const char* VERSION = "qdb " QUORVAN_VERSION "\n";
 
 // Takes --werror out of the arguments: whether it was there.
 bool werror(std::vector<std::string>& args) {
