@@ -141,6 +141,11 @@ TEST(Warnings, TheDemoAndTheGuidesAdventuresHaveNone) {
     EXPECT_EQ(joined(warningsOf(guideBlock("cottage.qdb"), "cottage.qdb")), "");
 }
 
+// The guide's example of the warnings is what qdb says of its source.
+TEST(Warnings, TheGuidesExampleOfTheWarnings) {
+    EXPECT_EQ(joined(warningsOf(guideBlock("warnings.qdb"), "warnings.qdb")), guideBlock("warnings.out"));
+}
+
 // A database without its source names what it warns of by numbers, and
 // names the records' names.
 TEST(Warnings, ADatabaseWithoutItsSource) {

@@ -1,6 +1,7 @@
 // The warnings of a source: those of its built database, each at the place
 // in the source of what it is about, but for those that a comment on that
 // line marks as meant ("# quiet: KIND" and the reason).
+#include <algorithm>
 #include <map>
 
 #include "build/Parts.h"
@@ -130,11 +131,17 @@ void warnings(BuildState& s, const std::vector<Entry>& entries, std::string_view
     const Placer placer(s, entries, source);
     WarningInput input{s.image, [&placer](ArgKind kind, int n) { return placer.name(kind, n); },
                        placer.declared(placer.counters()), placer.declared(placer.flags())};
+    std::vector<std::pair<Position, std::string>> placed;
     for (const Warning& w : findWarnings(input)) {
         const auto at = placer.place(w.subject);
         if (!at || placer.quiet(at->line, w.kind)) continue;
-        s.d.warning(*at, w.text + " [" + w.kind + "]");
+        placed.emplace_back(*at, w.text + " [" + w.kind + "]");
     }
+    // In the order of the source, as an editor lists them.
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first.line, a.first.column) < std::pair(b.first.line, b.first.column);
+    });
+    for (const auto& [at, text] : placed) s.d.warning(at, text);
 }
 
 }  // namespace quorvan::qdb::parts
