@@ -91,6 +91,7 @@ const ErrorCase CASES[] = {
      "the program is 257 bytes long"},
     {"UnknownEscape", "room hall \"Hall\"\n  text \"a\\qb\"\n", 2, 10, "unknown escape \\q"},
     {"UnclosedString", "room hall \"Hall\n  text \"a\"\n", 1, 11, "no closing double quote"},
+    {"LayoutOfAnotherWidth", ROOM + "layout 60\n", 3, 8, "layout is 40 or 80 (columns), not 60"},
     {"UnknownDeclaration", ROOM + "thing x\n", 3, 1, "unknown declaration 'thing'"},
     // What qdb check would report is refused too, unless the source is as-found.
     {"NounObjectInAutoAction", ROOM + "auto: light-on, noun-carried\n", 3, 17,

@@ -115,6 +115,13 @@ const WarningCase CASES[] = {
      "by record, 'in' and 'sand.' run together on one row or are split between two [text]"},
     {"ObjectRecordsWithABlankBetween",
      HALL + "object boat \"a boat\"\n  at hall\n  text \"A small boat lies half buried\" \"in sand.\"\n", ""},
+    {"ARowWiderThanFortyWhereTheSourceAsksForForty",
+     "layout 40\n" + HALL + "message m \"Forty characters fit on a row at forty..\\n"
+                            "But this row of the message passes forty.\\n\"\naction wait: print m\n",
+     "5:11: warning: message m has a row of 41 characters, wider than the 40 columns the source lays its texts out "
+     "for: 'But this row of the message passes forty.' [wide]"},
+    {"ARowWiderThanFortyAtEighty",
+     "layout 80\n" + HALL + "message m \"But this row of the message passes forty.\"\naction wait: print m\n", ""},
     {"QuietWithTheReason",
      HALL + "message m \"M.\"  # quiet: unused (printed by the second part's programs)\n", ""},
     {"QuietOfAnotherKindKeepsTheWarning", HALL + "message m \"M.\"  # quiet: unreachable\n",

@@ -125,6 +125,34 @@ private:
     std::map<int, std::string> rooms_, objects_, messages_, counters_, flags_;
 };
 
+// The first row of a text wider than 40 columns: rows end at the text's
+// own line ends, a room description loses its blanks at the end.
+std::optional<std::string> wideRow(const TextDecl& text) {
+    Bytes joined;
+    for (const Bytes& piece : text.pieces) joined += piece;
+    while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        std::size_t end = joined.find('\r', start);
+        if (end == Bytes::npos) end = joined.size();
+        if (end - start > 40) return joined.substr(start, end - start);
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+void wideTexts(BuildState& s, const Placer& placer, std::vector<std::pair<Position, std::string>>& placed) {
+    const auto check = [&](const TextDecl& text, const std::string& what) {
+        const auto row = wideRow(text);
+        if (!row || placer.quiet(text.line, "wide")) return;
+        placed.emplace_back(text.position(), what + " has a row of " + std::to_string(row->size()) +
+                                                 " characters, wider than the 40 columns the source lays its texts "
+                                                 "out for: '" + *row + "' [wide]");
+    };
+    for (const RoomDecl& room : s.a.rooms) check(room.text, "the text of room " + room.name);
+    for (const MessageDecl& message : s.a.messages) check(message.text, "message " + message.name);
+}
+
 }  // namespace
 
 void warnings(BuildState& s, const std::vector<Entry>& entries, std::string_view source) {
@@ -137,6 +165,7 @@ void warnings(BuildState& s, const std::vector<Entry>& entries, std::string_view
         if (!at || placer.quiet(at->line, w.kind)) continue;
         placed.emplace_back(*at, w.text + " [" + w.kind + "]");
     }
+    if (s.a.layout40) wideTexts(s, placer, placed);
     // In the order of the source, as an editor lists them.
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
         return std::pair(a.first.line, a.first.column) < std::pair(b.first.line, b.first.column);

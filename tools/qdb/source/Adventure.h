@@ -190,6 +190,9 @@ struct Adventure {
     // writes this for a database that qdb check finds faults in); without it
     // the build refuses whatever qdb check would report.
     bool asFound = false;
+    // Where the source asks for texts laid out for 40 columns ("layout 40"):
+    // a source setting alone, the database does not keep it.
+    std::optional<Position> layout40;
     bool use26Rooms = false;
     bool use26Objects = false;
     bool use26Messages = false;

@@ -101,6 +101,19 @@ void asFound(DeclarationReader& r, Cursor& c, const Declaration&) {
     r.noBody();
 }
 
+void layout(DeclarationReader& r, Cursor& c, const Declaration&) {
+    const Position at = c.position();
+    if (const auto columns = r.integer(c, "layout")) {
+        if (*columns == 40) {
+            r.adventure().layout40 = at;
+        } else if (*columns != 80) {
+            r.diagnostics().error(at, "layout is 40 or 80 (columns), not " + std::to_string(*columns));
+        }
+    }
+    r.expectEnd(c, "layout");
+    r.noBody();
+}
+
 void rawBlock(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     const std::string& keyword = r.keyword();
     RawBlock block;

@@ -39,6 +39,7 @@ declarations::Reader readerOf(const std::string& keyword) {
         {"room-end-text", roomEndText},
         {"use-26", use26},
         {"as-found", asFound},
+        {"layout", layout},
         {"verb-table", rawBlock},
         {"verb-map", rawBlock},
         {"noun-table", rawBlock},
