@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/Words.h"
-#include "image/ProgramDecoder.h"
 #include "source/ProgramReader.h"
 
 namespace quorvan::qdb {
@@ -83,7 +82,7 @@ ProgramSource DeclarationReader::program(Cursor& header, const Declaration& decl
     source.line = decl.header.number;
     ProgramReader reader(c, d_);
     for (ProgramStep step; reader.next(step);) {
-        if (!source.nounStep && step.token && usesNounObject(step.token->number)) source.nounStep = step;
+        if (!source.nounStep && step.token && step.token->readsNounObject) source.nounStep = step;
     }
     source.text = lines_.upToBodyEnd(begin);
     return source;

@@ -7,7 +7,7 @@ constexpr int PROGRAM_INDENT = 0;
 constexpr int CLAUSE_INDENT = 2;
 constexpr int CHANGE_INDENT = 4;
 
-bool isGameOver(const DecodedToken& token) { return token.token != nullptr && token.token->name == "game-over"; }
+bool isGameOver(const DecodedStep& token) { return token.token != nullptr && token.token->name == "game-over"; }
 
 }  // namespace
 
@@ -44,8 +44,8 @@ void Tracer::clauseEnds(const ClauseEnd& clause, const World& world) noexcept {
     const std::string text = clauseText(clause.first, clause.end);
     std::string how = clause.held ? "held" : "failed";
     if (clause.cutOff) {
-        std::optional<DecodedToken> last;
-        for (TokenCursor cursor(*program_); const auto token = cursor.next();) {
+        std::optional<DecodedStep> last;
+        for (StepCursor cursor(*program_); const auto token = cursor.next();) {
             if (token->offset < clause.end) last = token;
         }
         how = last && isGameOver(*last) ? "game over" : "stopped";
@@ -63,13 +63,12 @@ void Tracer::writeChanges(const std::vector<std::string>& changes) {
 // conditions, as a source writes a clause.
 std::string Tracer::clauseText(std::size_t first, std::size_t end) const {
     std::string text;
-    std::optional<DecodedToken> previous;
-    for (TokenCursor cursor(*program_); const auto token = cursor.next();) {
+    std::optional<DecodedStep> previous;
+    for (StepCursor cursor(*program_); const auto token = cursor.next();) {
         if (token->offset < first || token->offset >= end) continue;
         if (previous) {
             const bool afterConditions = previous->token != nullptr && previous->token->condition &&
-                                         (token->token == nullptr || !token->token->condition) &&
-                                         !(token->token != nullptr && token->token->number == END_OF_CLAUSE);
+                                         (token->token == nullptr || token->token->action());
             text += afterConditions ? ": " : ", ";
         }
         text += tokenText(*token);
@@ -78,15 +77,15 @@ std::string Tracer::clauseText(std::size_t first, std::size_t end) const {
     return text;
 }
 
-std::string Tracer::tokenText(const DecodedToken& token) const {
+std::string Tracer::tokenText(const DecodedStep& token) const {
     if (token.token == nullptr) return "byte " + std::to_string(token.byte);
     std::string text;
     if (token.negated && token.token->number != END_OF_CLAUSE) text = token.token->condition ? "not " : "else ";
     text += token.token->name;
-    for (std::size_t i = 0; i < token.argCount; ++i) {
-        text += " " + names_.argument(token.token->args[i], token.argBytes[i]);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(token.argCount); ++i) {
+        text += " " + names_.argument(token.token->args[i], token.args[i]);
     }
-    if (token.cutShort) text += " (cut short)";
+    if (token.status == StepStatus::CUT_SHORT) text += " (cut short)";
     return text;
 }
 

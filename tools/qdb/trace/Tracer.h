@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "image/ProgramDecoder.h"
 #include "play/PlayObserver.h"
 #include "trace/TraceNames.h"
 #include "trace/TraceOutput.h"
 #include "trace/WorldChanges.h"
+#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 
@@ -34,7 +34,7 @@ public:
     std::string clauseText(std::size_t first, std::size_t end) const;
 
 private:
-    std::string tokenText(const DecodedToken& token) const;
+    std::string tokenText(const DecodedStep& token) const;
     void writeChanges(const std::vector<std::string>& changes);
 
     const TraceNames& names_;
