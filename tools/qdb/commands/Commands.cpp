@@ -20,7 +20,7 @@ constexpr const char* USAGE =
     "usage: qdb build SOURCE [-o NAME]   write NAME.DAT and NAME.REF from a source\n"
     "       qdb check NAME               report the faults of NAME.DAT and NAME.REF\n"
     "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n"
-    "       qdb trace NAME [--source SOURCE] [-o FILE] < KEYS\n"
+    "       qdb trace NAME [--source SOURCE] [-o FILE] [--quiet] < KEYS\n"
     "                                    play NAME with a walkthrough's keys, tracing its programs\n"
     "       qdb --help | --version\n";
 
