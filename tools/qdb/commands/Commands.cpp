@@ -6,6 +6,7 @@
 
 #include "build/Builder.h"
 #include "check/Checker.h"
+#include "commands/TestCommand.h"
 #include "commands/TraceCommand.h"
 #include "dump/Dumper.h"
 #include "files/DatabaseNames.h"
@@ -22,6 +23,7 @@ constexpr const char* USAGE =
     "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n"
     "       qdb trace NAME [--source SOURCE] [-o FILE] < KEYS\n"
     "                                    play NAME with a walkthrough's keys, tracing its programs\n"
+    "       qdb test NAME KEYS... [--update] play NAME with each KEYS file and judge its output\n"
     "       qdb --help | --version\n";
 
 constexpr const char* HELP_TAIL =
@@ -125,6 +127,11 @@ int trace(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return request ? runTrace(*request, STDIN_FILENO, out, err) : usage(err);
 }
 
+int test(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto request = parseTestArguments(args);
+    return request ? runTest(*request, out, err) : usage(err);
+}
+
 int help(const std::vector<std::string>&, std::ostream& out, std::ostream&) {
     out << USAGE << HELP_TAIL;
     return EXIT_OK;
@@ -146,6 +153,7 @@ constexpr Command COMMANDS[] = {
     {"check", check},
     {"dump", dump},
     {"trace", trace},
+    {"test", test},
     {"--help", help},
     {"-h", help},
     {"--version", version},
