@@ -6,8 +6,10 @@
 
 #include "build/Builder.h"
 #include "check/Checker.h"
+#include "commands/MapCommand.h"
 #include "commands/TestCommand.h"
 #include "commands/TraceCommand.h"
+#include "commands/WordsCommand.h"
 #include "dump/Dumper.h"
 #include "files/DatabaseNames.h"
 #include "files/FileIO.h"
@@ -24,6 +26,9 @@ constexpr const char* USAGE =
     "       qdb trace NAME [--source SOURCE] [-o FILE] < KEYS\n"
     "                                    play NAME with a walkthrough's keys, tracing its programs\n"
     "       qdb test NAME KEYS... [--update] play NAME with each KEYS file and judge its output\n"
+    "       qdb map NAME [--source SOURCE] [-o FILE.dot] [--svg FILE.svg]\n"
+    "                                    draw the rooms and exits (NAME.dot, and NAME.svg by Graphviz)\n"
+    "       qdb words NAME [--source SOURCE] list the verbs, the nouns and their programs\n"
     "       qdb --help | --version\n";
 
 constexpr const char* HELP_TAIL =
@@ -132,6 +137,16 @@ int test(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return request ? runTest(*request, out, err) : usage(err);
 }
 
+int map(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto status = runMap(args, out, err);
+    return status ? *status : usage(err);
+}
+
+int words(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto status = runWords(args, out, err);
+    return status ? *status : usage(err);
+}
+
 int help(const std::vector<std::string>&, std::ostream& out, std::ostream&) {
     out << USAGE << HELP_TAIL;
     return EXIT_OK;
@@ -154,6 +169,8 @@ constexpr Command COMMANDS[] = {
     {"dump", dump},
     {"trace", trace},
     {"test", test},
+    {"map", map},
+    {"words", words},
     {"--help", help},
     {"-h", help},
     {"--version", version},
