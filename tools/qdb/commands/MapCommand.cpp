@@ -88,11 +88,13 @@ std::optional<int> runMap(const std::vector<std::string>& args, std::ostream& ou
     const RoomMap map = mapRooms(image, vocabulary, names);
     const std::string dot = dotGraph(map, names, input->base.filename().string());
 
+    // The outputs write from these strings, which must outlive them.
     std::vector<Output> files;
     if (outputs.dot) files.push_back(bytesOutput(*outputs.dot, dot));
     else out << dot;
+    Drawing drawing;
     if (outputs.svg) {
-        const Drawing drawing = drawSvg(dot);
+        drawing = drawSvg(dot);
         if (drawing.svg) {
             files.push_back(bytesOutput(*outputs.svg, *drawing.svg));
         } else if (drawing.notInstalled && !outputs.svgAsked) {

@@ -56,29 +56,23 @@ std::string wrapped(const std::string& prefix, const std::vector<std::string>& i
 
 const char* builtInOf(int verb) { return verb >= 1 && verb <= 3 ? BUILT_IN[verb - 1] : nullptr; }
 
-// What the programs read of the nouns besides their own columns: the
-// objects of the command's noun in a column 1 program, and the objects
-// named by a third-is test (the command's third word).
-struct NounUses {
-    bool nounObjectInColumn1 = false;
-    std::set<int> thirdWords;
-};
-
-NounUses nounUsesOf(const Vocabulary& vocabulary) {
-    NounUses uses;
-    const auto scan = [&](const Bytes& program, bool column1) {
+// The objects a third-is test names: the command's third word may be any
+// noun of theirs. (A column 1 program cannot read the noun's object: a
+// command without a noun reaches it too, and qdb refuses it.)
+std::set<int> thirdWordsOf(const Vocabulary& vocabulary) {
+    std::set<int> objects;
+    const auto scan = [&](const Bytes& program) {
         for (TokenCursor cursor(program); const auto token = cursor.next();) {
-            if (column1 && usesNounObject(token->byte & TOKEN_BITS)) uses.nounObjectInColumn1 = true;
             if (token->token != nullptr && token->token->name == "third-is" && token->argCount > 0) {
-                uses.thirdWords.insert(token->argBytes[0]);
+                objects.insert(token->argBytes[0]);
             }
         }
     };
     for (const VerbWords& verb : vocabulary.verbs()) {
-        scan(vocabulary.program(verb.number, 1), true);
-        for (const NounWords& noun : vocabulary.nouns()) scan(vocabulary.program(verb.number, noun.numbers.front()), false);
+        scan(vocabulary.program(verb.number, 1));
+        for (const NounWords& noun : vocabulary.nouns()) scan(vocabulary.program(verb.number, noun.numbers.front()));
     }
-    return uses;
+    return objects;
 }
 
 bool hasOwnProgram(const Vocabulary& vocabulary, const NounWords& noun) {
@@ -155,11 +149,11 @@ void writeUnused(const Vocabulary& vocabulary, std::ostream& out) {
         const char* builtIn = builtInOf(verb.number);
         verbs.push_back(verb.words.front() + (builtIn != nullptr ? std::string(" (built-in ") + builtIn + ")" : ""));
     }
-    const NounUses uses = nounUsesOf(vocabulary);
+    const std::set<int> thirdWords = thirdWordsOf(vocabulary);
     std::vector<std::string> nouns;
     for (const NounWords& noun : vocabulary.nouns()) {
         if (hasOwnProgram(vocabulary, noun)) continue;
-        if (noun.object != 0 && (uses.nounObjectInColumn1 || uses.thirdWords.count(noun.object) != 0)) continue;
+        if (noun.object != 0 && thirdWords.count(noun.object) != 0) continue;
         std::string text = noun.words.front();
         if (noun.object != 0) text += " (built-in take and drop only)";
         nouns.push_back(text);
