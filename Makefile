@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build play test test-fast asan release-check fuzz bench clean web play-web test-web bench-web
+.PHONY: all deps build install play test test-fast asan release-check fuzz bench clean web play-web test-web bench-web
 
 all: build
 
@@ -13,6 +13,12 @@ deps:
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAN_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
+
+# Installs the programs, the demo, the manual pages and the editor files
+# (PREFIX=/usr/local by default).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Starts the interpreter beside the demo adventure: type DEMO at the prompt.
 play: build

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GuideBlocks.h"
 #include "QdbTestSupport.h"
 #include "commands/Commands.h"
 #include "support/GameHarness.h"
@@ -265,6 +266,25 @@ TEST_F(DemoWalkthrough, PassesAndAChangedLineIsReportedWithTheCommandThatMadeIt)
                            "  expected: Your hook taken.\n"
                            "  output:   The hook taken.\n"
                            "0 passed, 1 failed\n");
+}
+
+// The guide's walkthrough test of the Cottage passes, and with more oil in
+// the lamp fails as the guide shows.
+TEST_F(WalkthroughTest, TheGuidesExampleIsARealRun) {
+    const std::string cottage = blockOfGuide("cottage.qdb");
+    addDatabase(cottage, "COTTAGE");
+    files.writeFile("cottage.test", blockOfGuide("cottage.test"));
+    TestRun run = test({"COTTAGE", "cottage.test", "--update"});
+    ASSERT_EQ(run.out, "cottage.test.expected: written\n1 passed, 0 failed\n") << run.err;
+
+    std::string moreOil = cottage;
+    const std::string oil = "set-counter oil 6";
+    ASSERT_NE(moreOil.find(oil), std::string::npos);
+    moreOil.replace(moreOil.find(oil), oil.size(), "set-counter oil 9");
+    addDatabase(moreOil, "COTTAGE");
+    run = test({"COTTAGE", "cottage.test"});
+    EXPECT_EQ(run.status, EXIT_FAULTS);
+    EXPECT_EQ(run.out, blockOfGuide("test.out"));
 }
 
 }  // namespace
