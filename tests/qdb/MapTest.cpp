@@ -240,5 +240,10 @@ TEST_F(MapTest, NoOutputIsWrittenOverAnInput) {
     EXPECT_EQ(map({"CASTLE", "--svg", "a", "--svg", "b"}).status, EXIT_UNREADABLE) << "an option twice";
 }
 
+TEST_F(MapTest, TheGuidesExampleIsARealRun) {
+    addDatabase(blockOfGuide("cottage.qdb"), "COTTAGE");
+    EXPECT_EQ(graphOf({"COTTAGE", "--source", "cottage.qdb"}), blockOfGuide("cottage.dot"));
+}
+
 }  // namespace
 }  // namespace quorvan::qdb::testing

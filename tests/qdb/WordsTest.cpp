@@ -45,11 +45,11 @@ action wave wand: print magic
 
 class WordsTest : public ::testing::Test {
 protected:
-    void addDatabase(const std::string& source) {
+    void addDatabase(const std::string& source, const std::string& name = "WAND") {
         const Image image = buildOk(source);
-        files.writeFile("WAND.DAT", dataFileBytes(image));
-        files.writeFile("WAND.REF", image.textFile);
-        files.writeFile("wand.qdb", source);
+        files.writeFile(name + ".DAT", dataFileBytes(image));
+        files.writeFile(name + ".REF", image.textFile);
+        files.writeFile(name == "WAND" ? "wand.qdb" : "source.qdb", source);
     }
     int words(std::vector<std::string> args) {
         for (std::string& arg : args) {
@@ -122,6 +122,12 @@ TEST_F(WordsTest, FaultsOfTheCommandLineTheFilesAndTheSource) {
     files.writeFile("WAND.DAT", "");
     EXPECT_EQ(words({"WAND"}), EXIT_FAULTS);
     EXPECT_NE(err.str().find("cannot load"), std::string::npos) << err.str();
+}
+
+TEST_F(WordsTest, TheGuidesExampleIsARealRun) {
+    addDatabase(blockOfGuide("cottage.qdb"), "COTTAGE");
+    ASSERT_EQ(words({"COTTAGE", "--source", "source.qdb"}), EXIT_OK) << err.str();
+    EXPECT_EQ(out.str(), blockOfGuide("cottage.words"));
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ constexpr const char* USAGE =
 constexpr const char* HELP_TAIL =
     "\n"
     "NAME may be given with or without .DAT or .REF, SOURCE with or without .qdb.\n"
-    "Exit status: 0 done (check: no faults), 1 faults in the source or the\n"
-    "database, 2 a file that cannot be read or written, or a wrong command line.\n";
+    "Exit status: 0 done (check: no faults; test: every test passed), 1 faults in\n"
+    "the source or the database (test: a test failed), 2 a file that cannot be\n"
+    "read or written, or a wrong command line.\n";
 
 constexpr const char* VERSION = "qdb 2.1\n";
 
