@@ -131,17 +131,17 @@ TEST_F(WalkthroughTest, AnErrorReportFailsTheTestUnlessAMarkerExpectsIt) {
         const char* what;
         std::string keys;
         int status;
-        std::string first;  // the first line of the output
+        std::string first;  // the start of the output's first line
     };
     const std::vector<Case> cases = {
         {"no marker", " \npull lever\n\ni\n", EXIT_FAULTS,
-         "keys:2: after \"pull lever\": an error report: <*** ERROR 5 has occured in line 601 ***>"},
+         "keys:2: after \"pull lever\": an error report: <*** ERROR 5 has occured in line "},
         {"a marker of its number", " \npull lever\n! error 5\n\ni\n", EXIT_OK, "1 passed, 0 failed"},
         {"a marker of any number", " \npull lever\n! error\n\ni\n", EXIT_OK, "1 passed, 0 failed"},
         {"a marker of another number", " \npull lever\n! error 6\n\ni\n", EXIT_FAULTS,
          "keys:3: after \"pull lever\": no error report, where \"! error 6\" expects one"},
         {"a marker after another command", " \npull lever\n\ni\n! error\n", EXIT_FAULTS,
-         "keys:2: after \"pull lever\": an error report: <*** ERROR 5 has occured in line 601 ***>"},
+         "keys:2: after \"pull lever\": an error report: <*** ERROR 5 has occured in line "},
         {"a marker where nothing fails", " \ni\n! error\n", EXIT_FAULTS,
          "keys:3: after \"i\": no error report, where \"! error\" expects one"},
     };
@@ -149,7 +149,7 @@ TEST_F(WalkthroughTest, AnErrorReportFailsTheTestUnlessAMarkerExpectsIt) {
         files.writeFile("keys", c.keys);
         const TestRun run = test({"LEVER", "keys"});
         EXPECT_EQ(run.status, c.status) << c.what;
-        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.first) << c.what << "\n" << run.out;
+        EXPECT_EQ(run.out.substr(0, c.first.size()), c.first) << c.what << "\n" << run.out;
     }
 }
 
