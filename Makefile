@@ -85,7 +85,7 @@ play-web: web
 # The browser tests: headless Chromium plays the page (tests/web/README.md).
 test-web: web
 	@QUORVAN_WEB_DEPS=test scripts/check-deps
-	@cmake --build $(BUILD) -j$(JOBS) --target play-keys
+	@cmake --build $(BUILD) -j$(JOBS) --target play-keys quorvan
 	@tests/web/run-web-tests $(BUILD) $(WEB_BUILD)
 
 # The browser edition's figures beside their limits (bench/README.md).
