@@ -63,17 +63,23 @@ std::string endOf(std::optional<ProgramEnd::Reason> reason) {
 // line's begins. Index -1 is the output before the first key line.
 class Outputs {
 public:
-    Outputs(const KeysScript& script, const ScriptedPlay& play) : script_(script), play_(play) {}
+    Outputs(const KeysScript& script, const ScriptedPlay& play) : script_(script), play_(play) {
+        while (typed_ < play.typedFrom.size() && play.typedFrom[typed_] != NOT_TYPED) ++typed_;
+    }
 
     // The key line whose output holds the transcript's byte at: the line
     // it was typed on, its echo and what followed, up to the line the next
-    // key line is typed on.
+    // key line is typed on. The lines typed come first, in the order of the
+    // transcript.
     int of(std::size_t at) const {
-        int found = -1;
-        for (std::size_t i = 0; i < play_.typedFrom.size() && play_.typedFrom[i] != NOT_TYPED; ++i) {
-            if (lineStart(play_.typedFrom[i]) <= at) found = static_cast<int>(i);
+        std::size_t low = 0;
+        std::size_t high = typed_;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (lineStart(play_.typedFrom[middle]) <= at) low = middle + 1;
+            else high = middle;
         }
-        return found;
+        return static_cast<int>(low) - 1;
     }
     bool typed(int i) const { return i < 0 || play_.typedFrom[static_cast<std::size_t>(i)] != NOT_TYPED; }
     // Where the output of key line i (or of the start) begins.
@@ -111,6 +117,7 @@ private:
 
     const KeysScript& script_;
     const ScriptedPlay& play_;
+    std::size_t typed_ = 0;  // the key lines typed
 };
 
 // The output a finding is about, without the empty lines at either end.
