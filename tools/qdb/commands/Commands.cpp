@@ -15,6 +15,7 @@
 #include "files/FileIO.h"
 #include "image/DatabaseFiles.h"
 #include "image/ImageReader.h"
+#include "support/Version.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -38,7 +39,7 @@ constexpr const char* HELP_TAIL =
     "the source or the database (test: a test failed), 2 a file that cannot be\n"
     "read or written, or a wrong command line.\n";
 
-constexpr const char* VERSION = "qdb 2.1\n";
+constexpr const char* VERSION = "qdb " QUORVAN_VERSION "\n";
 
 int usage(std::ostream& err) {
     err << USAGE;
