@@ -6,7 +6,7 @@
 #include <optional>
 #include <tuple>
 
-#include "image/ProgramDecoder.h"
+#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -72,15 +72,15 @@ void pairExits(const std::vector<Exit>& exits, const std::set<int>& real, RoomMa
 void movesOf(const Bytes& program, const std::string& name, const Image& image, const ViewNames& names,
              std::vector<ProgramMove>& moves) {
     int from = 0;
-    for (TokenCursor cursor(program); const auto token = cursor.next();) {
+    for (StepCursor cursor(program); const auto token = cursor.next();) {
         const int number = token->byte & TOKEN_BITS;
         if (number == END_OF_CLAUSE) from = 0;
-        if (number == IN_ROOM && !token->negated && from == 0 && token->argCount > 0) from = token->argBytes[0];
+        if (number == IN_ROOM && !token->negated && from == 0 && token->argCount > 0) from = token->args[0];
         if (token->argCount == 0) continue;
         // A move marked else takes effect once the clause has turned false,
         // whatever its tests.
         const int origin = token->negated ? 0 : from;
-        const int argument = token->argBytes[0];
+        const int argument = token->args[0];
         if (number == GO_TO) moves.push_back({name, origin, argument, ""});
         if (number == GO_TO_OBJECT && argument >= 1 && static_cast<std::size_t>(argument) <= image.objects.size()) {
             // Where the object starts and where its home is.

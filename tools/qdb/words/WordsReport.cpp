@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image/ProgramDecoder.h"
+#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -62,9 +62,9 @@ const char* builtInOf(int verb) { return verb >= 1 && verb <= 3 ? BUILT_IN[verb 
 std::set<int> thirdWordsOf(const Vocabulary& vocabulary) {
     std::set<int> objects;
     const auto scan = [&](const Bytes& program) {
-        for (TokenCursor cursor(program); const auto token = cursor.next();) {
+        for (StepCursor cursor(program); const auto token = cursor.next();) {
             if (token->token != nullptr && token->token->name == "third-is" && token->argCount > 0) {
-                objects.insert(token->argBytes[0]);
+                objects.insert(token->args[0]);
             }
         }
     };
