@@ -5,7 +5,7 @@
 #include <set>
 
 #include "check/CheckContext.h"
-#include "image/ProgramDecoder.h"
+#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -60,12 +60,12 @@ struct Program {
 std::vector<Step> stepsOf(const Bytes& bytes) {
     std::vector<Step> steps;
     int index = 0;
-    for (TokenCursor cursor(bytes); const auto t = cursor.next(); ++index) {
-        if (t->cutShort) break;
+    for (StepCursor cursor(bytes); const auto t = cursor.next(); ++index) {
+        if (t->status == StepStatus::CUT_SHORT) break;
         Step step;
         step.token = t->token;
         step.negated = t->negated;
-        for (std::size_t i = 0; i < t->argCount && i < 2; ++i) step.args[i] = t->argBytes[i];
+        for (std::size_t i = 0; i < static_cast<std::size_t>(t->argCount) && i < 2; ++i) step.args[i] = t->args[i];
         step.index = index;
         steps.push_back(step);
     }

@@ -8,7 +8,10 @@
 #include "build/Builder.h"
 #include "check/Checker.h"
 #include "check/Warnings.h"
+#include "commands/MapCommand.h"
+#include "commands/TestCommand.h"
 #include "commands/TraceCommand.h"
+#include "commands/WordsCommand.h"
 #include "dump/Dumper.h"
 #include "files/DatabaseNames.h"
 #include "files/FileIO.h"
@@ -25,16 +28,20 @@ constexpr const char* USAGE =
     "       qdb check NAME [--werror]    report the faults and warnings of NAME.DAT and NAME.REF\n"
     "       qdb check SOURCE [--werror]  report the faults and warnings of a source\n"
     "       qdb dump NAME [-o SOURCE]    write the source of NAME.DAT and NAME.REF\n"
-    "       qdb trace NAME [--source SOURCE] [-o FILE] < KEYS\n"
+    "       qdb trace NAME [--source SOURCE] [-o FILE] [--quiet] < KEYS\n"
     "                                    play NAME with a walkthrough's keys, tracing its programs\n"
+    "       qdb test NAME KEYS... [--update] play NAME with each KEYS file and judge its output\n"
+    "       qdb map NAME [--source SOURCE] [-o FILE.dot] [--svg FILE.svg]\n"
+    "                                    draw the rooms and exits (NAME.dot, and NAME.svg by Graphviz)\n"
+    "       qdb words NAME [--source SOURCE] list the verbs, the nouns and their programs\n"
     "       qdb --help | --version\n";
 
 constexpr const char* HELP_TAIL =
     "\n"
     "NAME may be given with or without .DAT or .REF, SOURCE with or without .qdb.\n"
-    "Exit status: 0 done (check: no faults), 1 faults in the source or the\n"
-    "database (or warnings, with --werror), 2 a file that cannot be read or\n"
-    "written, or a wrong command line.\n";
+    "Exit status: 0 done (check: no faults; test: every test passed), 1 faults in\n"
+    "the source or the database (or warnings, with --werror; test: a test\n"
+    "failed), 2 a file that cannot be read or written, or a wrong command line.\n";
 
 constexpr const char* VERSION = "qdb " QUORVAN_VERSION "\n";
 
@@ -163,6 +170,21 @@ int trace(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return request ? runTrace(*request, STDIN_FILENO, out, err) : usage(err);
 }
 
+int test(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto request = parseTestArguments(args);
+    return request ? runTest(*request, out, err) : usage(err);
+}
+
+int map(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto status = runMap(args, out, err);
+    return status ? *status : usage(err);
+}
+
+int words(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto status = runWords(args, out, err);
+    return status ? *status : usage(err);
+}
+
 int help(const std::vector<std::string>&, std::ostream& out, std::ostream&) {
     out << USAGE << HELP_TAIL;
     return EXIT_OK;
@@ -184,6 +206,9 @@ constexpr Command COMMANDS[] = {
     {"check", check},
     {"dump", dump},
     {"trace", trace},
+    {"test", test},
+    {"map", map},
+    {"words", words},
     {"--help", help},
     {"-h", help},
     {"--version", version},

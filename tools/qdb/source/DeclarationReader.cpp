@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/Words.h"
-#include "image/ProgramDecoder.h"
 #include "source/ProgramReader.h"
 
 namespace quorvan::qdb {
@@ -85,7 +84,7 @@ ProgramSource DeclarationReader::program(Cursor& header, const Declaration& decl
     source.column = rest.empty() ? 1 : rest.front().column;
     ProgramReader reader(c, d_);
     for (ProgramStep step; reader.next(step);) {
-        if (!source.nounStep && step.token && usesNounObject(step.token->number)) source.nounStep = step;
+        if (!source.nounStep && step.token && step.token->readsNounObject) source.nounStep = step;
     }
     source.text = lines_.upToBodyEnd(begin);
     return source;
