@@ -230,6 +230,16 @@ TEST(BuildErrors, AMisspeltNameGetsTheCloseNameOfItsKind) {
     }
 }
 
+// The words of an action are compared with the words of their kind.
+TEST(BuildErrors, AMisspeltWordGetsTheCloseWordOfItsKind) {
+    const auto messages = buildErrors(ROCK + "verb look examine\nnoun rock -> rock\naction exmaine rokc: light-on\n");
+    const std::vector<std::string> expected = {
+        "test.qdb:8:8: error: no verb has the word EXMAINE (did you mean 'EXAMINE'?)",
+        "test.qdb:8:16: error: no noun has the word ROKC (did you mean 'ROCK'?)",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
 // A name of another kind is not "undeclared": the message says what it is
 // and where it was declared.
 TEST(BuildErrors, ANameOfAnotherKindSaysWhatItIs) {

@@ -7,6 +7,7 @@
 
 #include "build/Parts.h"
 #include "build/ProgramCompiler.h"
+#include "common/Suggestions.h"
 #include "common/Words.h"
 
 namespace quorvan::qdb::parts {
@@ -14,11 +15,19 @@ namespace {
 
 using Cells = std::map<std::pair<int, int>, Entry>;  // by verb and noun column
 
+template <typename Map>
+std::string closeWord(const std::string& word, const Map& words) {
+    std::vector<std::string> known;
+    for (const auto& [w, number] : words) known.push_back(w);
+    return didYouMean(word, known);
+}
+
 std::optional<int> verbNumber(BuildState& s, const Ref& ref) {
     if (ref.kind == Ref::Kind::NAME) {
         const auto found = s.symbols.verbs.find(upperCase(ref.name));
         if (found == s.symbols.verbs.end()) {
-            s.d.error(ref.position(), "no verb has the word " + upperCase(ref.name));
+            s.d.error(ref.position(),
+                      "no verb has the word " + upperCase(ref.name) + closeWord(upperCase(ref.name), s.symbols.verbs));
             return std::nullopt;
         }
         return found->second;
@@ -35,7 +44,8 @@ std::vector<int> nounColumns(BuildState& s, const std::optional<Ref>& ref) {
     if (ref->kind == Ref::Kind::NAME) {
         const auto found = s.symbols.nouns.find(upperCase(ref->name));
         if (found == s.symbols.nouns.end()) {
-            s.d.error(ref->position(), "no noun has the word " + upperCase(ref->name));
+            s.d.error(ref->position(), "no noun has the word " + upperCase(ref->name) +
+                                           closeWord(upperCase(ref->name), s.symbols.nouns));
             return {};
         }
         return found->second;
