@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/Version.h"
+
 namespace quorvan {
 
 struct Arguments {
@@ -23,7 +25,7 @@ struct Arguments {
     static Arguments parse(std::span<const char* const> arguments);
 };
 
-inline constexpr std::string_view VERSION_TEXT = "quorvan 2.1\n";
+inline constexpr std::string_view VERSION_TEXT = "quorvan " QUORVAN_VERSION "\n";
 
 inline constexpr std::string_view HELP_TEXT =
     "Usage: quorvan [--plain | --json] [--transcript FILE] [--undo] | --help | --version\n"

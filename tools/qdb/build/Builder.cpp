@@ -36,7 +36,7 @@ void checkBuilt(BuildState& s, const Bytes& data) {
 
 }  // namespace
 
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics) {
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source) {
     BuildState s(adventure, diagnostics);
     s.symbols.asFound = adventure.asFound;
     parts::numberEntries(s);
@@ -53,13 +53,14 @@ std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnos
     writeHeader(s, table);
     checkBuilt(s, dataFileBytes(s.image));
     if (!diagnostics.ok()) return std::nullopt;
+    if (!source.empty()) parts::warnings(s, table.entries, source);
     return std::move(s.image);
 }
 
 std::optional<Image> buildSource(const std::string& source, Diagnostics& diagnostics) {
     const Adventure adventure = parseSource(source, diagnostics);
     if (!diagnostics.ok()) return std::nullopt;
-    return buildImage(adventure, diagnostics);
+    return buildImage(adventure, diagnostics, source);
 }
 
 }  // namespace quorvan::qdb

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/Diagnostics.h"
 #include "image/Image.h"
@@ -16,8 +17,10 @@ namespace quorvan::qdb {
 // Record 1 of every text file qdb builds.
 inline constexpr const char* SIGNATURE = "qdb adventure database 1";
 
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics);
-// Parses and builds in one step.
+// With the source the adventure was parsed from, a database that builds gets
+// its warnings too.
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source = {});
+// Parses and builds in one step, with the warnings.
 std::optional<Image> buildSource(const std::string& source, Diagnostics& diagnostics);
 
 }  // namespace quorvan::qdb

@@ -12,6 +12,7 @@
 #include "image/DatabaseFiles.h"
 #include "image/ImageWriter.h"
 #include "trace/NameFirst.h"
+#include "trace/SourcePrograms.h"
 #include "trace/TraceNames.h"
 #include "trace/TraceOutput.h"
 #include "trace/Tracer.h"
@@ -19,10 +20,10 @@
 namespace quorvan::qdb {
 namespace {
 
-// The names of the source, or nothing after reporting why there are none
-// (status: the exit status to give then).
+// The names of the source and the places of its programs, or nothing after
+// reporting why there are none (status: the exit status to give then).
 std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFiles& files, std::ostream& err,
-                                  int& status) {
+                                  int& status, std::optional<SourcePrograms>& programs) {
     if (!request.source) return TraceNames();
     const std::filesystem::path source = sourceFileOf(*request.source);
     std::string error;
@@ -36,7 +37,8 @@ std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFil
     Diagnostics diagnostics(source.string());
     Image built;
     std::optional<TraceNames> names = TraceNames::fromSource(*text, diagnostics, &built);
-    if (!names) {
+    if (names) programs = SourcePrograms::of(*text, diagnostics);
+    if (!names || !programs) {
         for (const std::string& message : diagnostics.messages()) err << message << '\n';
         return std::nullopt;
     }
@@ -54,6 +56,11 @@ std::optional<TraceRequest> parseTraceArguments(const std::vector<std::string>& 
     TraceRequest request;
     request.base = databaseBaseOf(args[1]);
     for (std::size_t i = 2; i < args.size(); i += 2) {
+        if (args[i] == "--quiet" && !request.quiet) {
+            request.quiet = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= args.size()) return std::nullopt;
         if (args[i] == "--source" && !request.source) request.source = args[i + 1];
         else if (args[i] == "-o" && !request.output) request.output = args[i + 1];
@@ -77,7 +84,8 @@ int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostr
         return EXIT_UNREADABLE;
     }
     int status = EXIT_OK;
-    const std::optional<TraceNames> names = namesOf(request, *files, err, status);
+    std::optional<SourcePrograms> programs;
+    const std::optional<TraceNames> names = namesOf(request, *files, err, status, programs);
     if (!names) return status;
     std::ofstream traceFile;
     if (request.output) {
@@ -88,7 +96,7 @@ int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostr
         }
     }
     TraceOutput output(out, request.output ? &traceFile : nullptr);
-    Tracer tracer(*names, output);
+    Tracer tracer(*names, output, programs ? &*programs : nullptr, request.quiet);
     StreamTerminal stream(keys, STDOUT_FILENO);
     NameFirst terminal(stream, request.base.filename().string());
     const std::filesystem::path folder = request.base.parent_path();

@@ -5,7 +5,7 @@
 namespace quorvan::qdb {
 
 Cursor::Cursor(const std::vector<Lexeme>& lexemes, int line, Refill refill)
-    : lexemes_(lexemes.begin(), lexemes.end()), lastLine_(line), refill_(std::move(refill)) {}
+    : lexemes_(lexemes.begin(), lexemes.end()), lastLine_(line), lastEnd_{line, 1}, refill_(std::move(refill)) {}
 
 bool Cursor::available(std::size_t count) {
     while (lexemes_.size() - pos_ < count && refill_) {
@@ -25,6 +25,9 @@ const Lexeme& Cursor::next() {
     available(1);
     const Lexeme& lexeme = lexemes_[pos_++];
     lastLine_ = lexeme.line;
+    // A string's length in the source is not kept; its start will do.
+    const int width = lexeme.type == LexemeType::STRING ? 0 : static_cast<int>(lexeme.text.size());
+    lastEnd_ = {lexeme.line, lexeme.column + width};
     return lexeme;
 }
 
@@ -69,7 +72,7 @@ std::optional<int> readInteger(Cursor& c, Diagnostics& d, const char* what) {
     std::optional<int> value;
     if (l && l->type == LexemeType::WORD) value = parseInteger(l->text);
     if (!value) {
-        d.error(c.line(), std::string(what) + " needs a number");
+        d.error(c.position(), std::string(what) + " needs a number");
         return std::nullopt;
     }
     c.next();
@@ -79,17 +82,18 @@ std::optional<int> readInteger(Cursor& c, Diagnostics& d, const char* what) {
 std::optional<Ref> readRef(Cursor& c, Diagnostics& d, const std::string& what) {
     const Lexeme* l = c.peek();
     if (!l) {
-        d.error(c.line(), what + " is missing");
+        d.error(c.position(), what + " is missing");
         return std::nullopt;
     }
     Ref r;
     r.line = l->line;
+    r.column = l->column;
     if (l->type == LexemeType::PUNCT && l->text == "=") {
         c.next();
         const auto value = readInteger(c, d, "=");
         if (!value) return std::nullopt;
         if (*value < 0 || *value > 255) {
-            d.error(r.line, "=" + std::to_string(*value) + " is no byte (0..255)");
+            d.error(r.position(), "=" + std::to_string(*value) + " is no byte (0..255)");
             return std::nullopt;
         }
         r.kind = Ref::Kind::RAW;
@@ -97,7 +101,7 @@ std::optional<Ref> readRef(Cursor& c, Diagnostics& d, const std::string& what) {
         return r;
     }
     if (l->type != LexemeType::WORD) {
-        d.error(l->line, what + " expected, found " + describe(*l));
+        d.error(l->position(), what + " expected, found " + describe(*l));
         return std::nullopt;
     }
     const Lexeme& word = c.next();

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/Words.h"
-#include "image/ProgramDecoder.h"
 #include "source/ProgramReader.h"
 
 namespace quorvan::qdb {
@@ -15,18 +14,18 @@ void DeclarationReader::begin(const std::string& keyword) {
 }
 
 void DeclarationReader::expectEnd(Cursor& c, const char* what) {
-    if (!c.atEnd()) d_.error(c.line(), std::string("unexpected ") + describe(*c.peek()) + " after " + what);
+    if (!c.atEnd()) d_.error(c.position(), std::string("unexpected ") + describe(*c.peek()) + " after " + what);
 }
 
 void DeclarationReader::noBody() {
     SourceLine line;
-    if (bodyLine(line)) d_.error(line.number, "'" + keyword_ + "' takes no indented lines");
+    if (bodyLine(line)) d_.error(line.lexemes.front().position(), "'" + keyword_ + "' takes no indented lines");
 }
 
 std::optional<std::string> DeclarationReader::name(Cursor& c, const char* what) {
     const Lexeme* l = c.peek();
     if (!l || l->type != LexemeType::WORD || !std::isalpha(static_cast<unsigned char>(l->text[0]))) {
-        d_.error(c.line(), std::string(what) + " needs a name that starts with a letter");
+        d_.error(c.position(), std::string(what) + " needs a name that starts with a letter");
         return std::nullopt;
     }
     c.next();
@@ -36,6 +35,7 @@ std::optional<std::string> DeclarationReader::name(Cursor& c, const char* what) 
 void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
     target.given = true;
     target.line = c.line();
+    target.column = c.position().column;
     if (c.peekPunct('@')) {
         c.next();
         const auto value = integer(c, "@");
@@ -45,7 +45,7 @@ void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
     }
     // The strings may also start on the next lines.
     if (!c.atEnd() && !c.peekString()) {
-        d_.error(c.line(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
+        d_.error(c.position(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
         return;
     }
     while (c.peekString()) target.pieces.push_back(c.next().text);
@@ -54,19 +54,19 @@ void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
 
 void DeclarationReader::requireStrings(const TextDecl& target, const std::string& what) {
     if (target.given && !target.rawPointer && target.pieces.empty()) {
-        d_.error(target.line, what + " needs a text in double quotes (or @N for a raw pointer)");
+        d_.error(target.position(), what + " needs a text in double quotes (or @N for a raw pointer)");
     }
 }
 
 bool DeclarationReader::continuation(const SourceLine& line) {
     if (line.lexemes.front().type != LexemeType::STRING) return false;
     if (!pending_) {
-        d_.error(line.number, "a string here continues no text");
+        d_.error(line.lexemes.front().position(), "a string here continues no text");
         return true;
     }
     for (const Lexeme& l : line.lexemes) {
         if (l.type != LexemeType::STRING) {
-            d_.error(line.number, "only strings can continue a text, not " + describe(l));
+            d_.error(line.lexemes.front().position(), "only strings can continue a text, not " + describe(l));
             break;
         }
         pending_->pieces.push_back(l.text);
@@ -81,9 +81,10 @@ ProgramSource DeclarationReader::program(Cursor& header, const Declaration& decl
     Cursor c(rest, decl.header.number, [this](SourceLine& line) { return bodyLine(line); });
     ProgramSource source;
     source.line = decl.header.number;
+    source.column = rest.empty() ? 1 : rest.front().column;
     ProgramReader reader(c, d_);
     for (ProgramStep step; reader.next(step);) {
-        if (!source.nounStep && step.token && usesNounObject(step.token->number)) source.nounStep = step;
+        if (!source.nounStep && step.token && step.token->readsNounObject) source.nounStep = step;
     }
     source.text = lines_.upToBodyEnd(begin);
     return source;

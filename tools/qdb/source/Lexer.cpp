@@ -14,21 +14,22 @@ int hexValue(char c) {
 
 class LineLexer {
 public:
-    LineLexer(std::string_view text, std::size_t offset, int number, Diagnostics& diagnostics)
-        : text_(text), offset_(offset), number_(number), diagnostics_(diagnostics) {}
+    LineLexer(std::string_view text, std::size_t offset, int number, int shift, Diagnostics& diagnostics)
+        : text_(text), offset_(offset), number_(number), shift_(shift), diagnostics_(diagnostics) {}
 
     void lex(std::vector<Lexeme>& lexemes) {
         while (skipBlanks()) {
             const char c = text_[pos_];
             if (c == '#') break;
             const std::size_t at = offset_ + pos_;
+            const int column = shift_ + static_cast<int>(pos_) + 1;
             if (c == '"') {
-                lexemes.push_back({LexemeType::STRING, string(), number_, at});
+                lexemes.push_back({LexemeType::STRING, string(), number_, at, column});
             } else if (isPunctuation(c)) {
-                lexemes.push_back({LexemeType::PUNCT, Bytes(1, c), number_, at});
+                lexemes.push_back({LexemeType::PUNCT, Bytes(1, c), number_, at, column});
                 ++pos_;
             } else {
-                lexemes.push_back({LexemeType::WORD, word(), number_, at});
+                lexemes.push_back({LexemeType::WORD, word(), number_, at, column});
             }
         }
     }
@@ -49,7 +50,17 @@ private:
         return Bytes(text_.substr(start, pos_ - start));
     }
 
+    Position here() const { return {number_, shift_ + static_cast<int>(pos_) + 1}; }
+
+    // A quote that closes the line after words is the end of a string whose
+    // opening quote is missing, not the start of one.
+    bool onlyBlanksAfter(std::size_t at) const {
+        return text_.find_first_not_of(" \t\r", at) == std::string_view::npos;
+    }
+
     Bytes string() {
+        const Position open = here();
+        const bool last = onlyBlanksAfter(pos_ + 1) && pos_ > 0;
         ++pos_;
         Bytes out;
         while (pos_ < text_.size() && text_[pos_] != '"') {
@@ -61,7 +72,11 @@ private:
             escape(out);
         }
         if (pos_ >= text_.size()) {
-            diagnostics_.error(number_, "the string has no closing double quote on this line");
+            if (last) {
+                diagnostics_.error(open, "this double quote closes a string that has no opening double quote");
+            } else {
+                diagnostics_.error(open, "the string has no closing double quote on this line");
+            }
         } else {
             ++pos_;
         }
@@ -70,9 +85,10 @@ private:
 
     void escape(Bytes& out) {
         if (pos_ >= text_.size()) {
-            diagnostics_.error(number_, "a backslash ends the line inside a string");
+            diagnostics_.error(Position{number_, shift_ + static_cast<int>(pos_)}, "a backslash ends the line inside a string");
             return;
         }
+        const Position at{number_, shift_ + static_cast<int>(pos_)};  // the backslash
         const char c = text_[pos_++];
         switch (c) {
             case 'n': out += '\r'; return;
@@ -83,7 +99,7 @@ private:
                 const int high = pos_ < text_.size() ? hexValue(text_[pos_]) : -1;
                 const int low = pos_ + 1 < text_.size() ? hexValue(text_[pos_ + 1]) : -1;
                 if (high < 0 || low < 0) {
-                    diagnostics_.error(number_, "\\x needs two hexadecimal digits");
+                    diagnostics_.error(at, "\\x needs two hexadecimal digits");
                     return;
                 }
                 pos_ += 2;
@@ -91,7 +107,7 @@ private:
                 return;
             }
             default:
-                diagnostics_.error(number_, std::string("unknown escape \\") + c +
+                diagnostics_.error(at, std::string("unknown escape \\") + c +
                                                 " in a string (known: \\n \\t \\\" \\\\ \\xHH)");
         }
     }
@@ -99,6 +115,7 @@ private:
     std::string_view text_;
     std::size_t offset_;
     int number_;
+    int shift_;
     Diagnostics& diagnostics_;
     std::size_t pos_ = 0;
 };
@@ -122,7 +139,8 @@ bool Lexer::nextLine(SourceLine& line) {
         line.indented = !text.empty() && (text[0] == ' ' || text[0] == '\t');
         line.end = end;
         line.lexemes.clear();
-        LineLexer(text, start, number_, diagnostics_).lex(line.lexemes);
+        LineLexer(text, start, number_, shift_, diagnostics_).lex(line.lexemes);
+        shift_ = 0;
         if (!line.lexemes.empty()) return true;
     }
     return false;

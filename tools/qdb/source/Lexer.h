@@ -21,6 +21,9 @@ struct Lexeme {
     Bytes text;  // the word, the string's bytes, or the punctuation character
     int line = 0;
     std::size_t offset = 0;  // where it starts in the text the Lexer reads
+    int column = 1;
+
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct SourceLine {
@@ -32,9 +35,11 @@ struct SourceLine {
 
 class Lexer {
 public:
-    // text's first line is numbered firstLine; text must outlive the Lexer.
-    Lexer(std::string_view text, int firstLine, Diagnostics& diagnostics)
-        : text_(text), number_(firstLine - 1), diagnostics_(diagnostics) {}
+    // text's first line is numbered firstLine, and starts at firstColumn of
+    // it (a program read again from the middle of its line); text must
+    // outlive the Lexer.
+    Lexer(std::string_view text, int firstLine, Diagnostics& diagnostics, int firstColumn = 1)
+        : text_(text), number_(firstLine - 1), shift_(firstColumn - 1), diagnostics_(diagnostics) {}
 
     // The next line that holds a lexeme into line; false at the end.
     bool nextLine(SourceLine& line);
@@ -46,6 +51,7 @@ private:
     std::size_t start_ = 0;
     bool done_ = false;
     int number_;
+    int shift_;  // the columns before the first line's text
     Diagnostics& diagnostics_;
 };
 

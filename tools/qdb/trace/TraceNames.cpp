@@ -3,8 +3,8 @@
 #include "build/Builder.h"
 #include "common/Words.h"
 #include "database/FileFormat.h"
-#include "image/ProgramDecoder.h"
 #include "source/SourceParser.h"
+#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -84,8 +84,8 @@ std::optional<TraceNames> TraceNames::fromSource(const std::string& source, Diag
     if (!image) return std::nullopt;
     for (std::size_t p = 0; p < probes.size(); ++p) {
         std::size_t i = 0;
-        for (TokenCursor cursor(image->autoActions[p]); const auto token = cursor.next();) {
-            if (i < probes[p].names.size() && token->argCount > 0) (*probes[p].into)[token->argBytes[0]] = probes[p].names[i];
+        for (StepCursor cursor(image->autoActions[p]); const auto token = cursor.next();) {
+            if (i < probes[p].names.size() && token->argCount > 0) (*probes[p].into)[token->args[0]] = probes[p].names[i];
             ++i;
         }
     }
