@@ -9,7 +9,8 @@
 #include "commands/TraceCommand.h"
 #include "dump/Dumper.h"
 #include "files/DatabaseNames.h"
-#include "files/FileIO.h"
+#include "files/InputFile.h"
+#include "files/OutputFile.h"
 #include "image/DatabaseFiles.h"
 #include "image/ImageReader.h"
 
@@ -46,24 +47,50 @@ bool outputOption(const std::vector<std::string>& args, std::optional<std::strin
     return true;
 }
 
+// Notes that are no fault (a wait for another build, an interrupted one
+// made whole) go to the error stream, a line each.
+Say noteTo(std::ostream& err) {
+    return [&err](const std::string& note) { err << note << '\n'; };
+}
+
+// The database's files, read as a pair; nothing after reporting why not.
+std::optional<DatabaseFiles> databaseOf(const std::filesystem::path& base, std::ostream& err) {
+    std::string error;
+    auto files = loadFiles(base, error);
+    if (!files) err << error << '\n';
+    else if (!files->note.empty()) err << files->note << '\n';
+    return files;
+}
+
+std::vector<NamedInput> inputsOf(const std::filesystem::path& base, const DatabaseFiles& files) {
+    return {{withExtension(base, ".DAT").string(), files.dataIdentity},
+            {withExtension(base, ".REF").string(), files.textIdentity}};
+}
+
 int build(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
     std::optional<std::string> output;
     if (!outputOption(args, output)) return usage(err);
     const std::filesystem::path source = sourceFileOf(args[1]);
     std::string error;
-    const auto text = readFileBounded(source, MAX_SOURCE_SIZE, false, error);
+    const auto text = readInputFile(source, MAX_SOURCE_SIZE, false, error);
     if (!text) {
         err << error << '\n';
         return EXIT_UNREADABLE;
     }
+    const std::filesystem::path base = output ? databaseBaseOf(*output) : defaultBase(source);
+    for (const char* extension : {".DAT", ".REF"}) {
+        if (const auto clash = outputOverInput(withExtension(base, extension), {{source.string(), text->identity}})) {
+            err << *clash << '\n';
+            return EXIT_UNREADABLE;
+        }
+    }
     Diagnostics diagnostics(source.string());
-    const auto image = buildSource(*text, diagnostics);
+    const auto image = buildSource(text->bytes, diagnostics);
     if (!image) {
         for (const std::string& message : diagnostics.messages()) err << message << '\n';
         return EXIT_FAULTS;
     }
-    const std::filesystem::path base = output ? databaseBaseOf(*output) : defaultBase(source);
-    if (const auto failure = saveFiles(base, *image)) {
+    if (const auto failure = saveFiles(base, *image, noteTo(err))) {
         err << *failure << '\n';
         return EXIT_UNREADABLE;
     }
@@ -73,12 +100,8 @@ int build(const std::vector<std::string>& args, std::ostream&, std::ostream& err
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) return usage(err);
     const std::filesystem::path base = databaseBaseOf(args[1]);
-    std::string error;
-    auto files = loadFiles(base, error);
-    if (!files) {
-        err << error << '\n';
-        return EXIT_UNREADABLE;
-    }
+    auto files = databaseOf(base, err);
+    if (!files) return EXIT_UNREADABLE;
     const ReadReport report = readImage(std::move(files->data), std::move(files->text));
     const std::vector<std::string> faults = checkDatabase(report);
     for (const std::string& fault : faults) out << base.string() << ": " << fault << '\n';
@@ -90,13 +113,16 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::optional<std::string> output;
     if (!outputOption(args, output)) return usage(err);
     const std::filesystem::path base = databaseBaseOf(args[1]);
-    std::string error;
-    auto files = loadFiles(base, error);
-    if (!files) {
-        err << error << '\n';
-        return EXIT_UNREADABLE;
+    auto files = databaseOf(base, err);
+    if (!files) return EXIT_UNREADABLE;
+    if (output) {
+        if (const auto clash = outputOverInput(*output, inputsOf(base, *files))) {
+            err << *clash << '\n';
+            return EXIT_UNREADABLE;
+        }
     }
     const ReadReport report = readImage(std::move(files->data), std::move(files->text));
+    std::string error;
     const std::string title = base.filename().string();
     if (!output) {
         if (!dumpSource(report, title, out, error)) {
@@ -107,7 +133,7 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     // The source is written to the new file as it is made; a database that
     // cannot be dumped leaves the old file as it was.
-    const auto failure = replaceFiles({{*output, [&](std::ostream& file) { return dumpSource(report, title, file, error); }}});
+    const auto failure = replaceFile({*output, [&](std::ostream& file) { return dumpSource(report, title, file, error); }});
     if (!error.empty()) {
         err << base.string() << ": " << error << '\n';
         return EXIT_FAULTS;
