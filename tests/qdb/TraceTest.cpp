@@ -281,6 +281,21 @@ TEST_F(Trace, FaultsOfTheCommandLineTheFilesAndTheSource) {
     }
 }
 
+// A source that gives number 26 to a room on purpose (use-26) builds, and so
+// it traces: the names' numbers are those its own build gave them.
+TEST_F(Trace, ASourceThatUsesNumber26IsTracedByItsNames) {
+    std::string source = "use-26 rooms\nverb jump\n";
+    for (int r = 1; r <= 26; ++r) source += "room r" + std::to_string(r) + " \"Room\"\n  text \"A room.\\n\"\n";
+    source += "action jump: go-to r26\n";
+    addDatabase(source.c_str());
+    const TraceRun run = trace("VAULT\n \njump\n");
+    ASSERT_EQ(run.status, EXIT_OK) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(programAt(traceLines(run.out), "action jump"),
+              (std::vector<std::string>{"action jump", "  held: go-to r26", "    player: r1 -> r26"}))
+        << run.out;
+}
+
 TEST_F(Trace, ASourceThatDoesNotBuildStopsTheTraceAndAStaleOneIsReported) {
     addDatabase(VAULT);
     files.writeFile("vault.qdb", std::string(VAULT) + "action pull coin: print nothing\n");

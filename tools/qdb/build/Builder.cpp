@@ -36,7 +36,7 @@ void checkBuilt(BuildState& s, const Bytes& data) {
 
 }  // namespace
 
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics) {
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, BuiltNumbers* numbers) {
     BuildState s(adventure, diagnostics);
     s.symbols.asFound = adventure.asFound;
     parts::numberEntries(s);
@@ -53,6 +53,9 @@ std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnos
     writeHeader(s, table);
     checkBuilt(s, dataFileBytes(s.image));
     if (!diagnostics.ok()) return std::nullopt;
+    if (numbers != nullptr) {
+        *numbers = {s.symbols.rooms, s.symbols.objects, s.symbols.messages, s.symbols.counters, s.symbols.flags};
+    }
     return std::move(s.image);
 }
 

@@ -4,6 +4,7 @@
 // records, and refuses whatever the interpreter could not load or would
 // misread.
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,13 @@ namespace quorvan::qdb {
 // Record 1 of every text file qdb builds.
 inline constexpr const char* SIGNATURE = "qdb adventure database 1";
 
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics);
+// The numbers a build gave the names of its source, by name.
+struct BuiltNumbers {
+    std::map<std::string, int> rooms, objects, messages, counters, flags;
+};
+
+// numbers, when given, receives the numbers of the names of a source that builds.
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, BuiltNumbers* numbers = nullptr);
 // Parses and builds in one step.
 std::optional<Image> buildSource(const std::string& source, Diagnostics& diagnostics);
 

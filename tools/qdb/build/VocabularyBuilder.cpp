@@ -10,7 +10,7 @@ namespace {
 
 bool checkWord(BuildState& s, const std::string& word, int line, const char* kind) {
     if (word.size() > MAX_WORD_LENGTH) {
-        s.d.error(line, std::string("the ") + kind + " word " + word +
+        s.d.error(line, std::string("the ") + kind + " word " + shortened(word) +
                             " is longer than 9 characters: the parser cuts what the player types to 9, so it "
                             "could never be matched");
         return false;
@@ -18,7 +18,7 @@ bool checkWord(BuildState& s, const std::string& word, int line, const char* kin
     for (const char c : word) {
         const auto b = static_cast<std::uint8_t>(c);
         if (b <= ' ' || b == END_OF_TEXT || b == 127 || b == END_MARK) {
-            s.d.error(line, std::string("the ") + kind + " word " + word + " holds a character a player cannot type");
+            s.d.error(line, std::string("the ") + kind + " word " + shortened(word) + " holds a character a player cannot type");
             return false;
         }
     }
@@ -33,12 +33,12 @@ struct WordLayout {
 
     void place(BuildState& s, int slot, const std::string& word, char mapByte, int line, const char* kind) {
         if (slot < 1 || slot > WORD_SLOTS) {
-            s.d.error(line, std::string("the ") + kind + " word " + word + " would take slot " + std::to_string(slot) +
+            s.d.error(line, std::string("the ") + kind + " word " + shortened(word) + " would take slot " + std::to_string(slot) +
                                 ": the word table has 200 slots");
             return;
         }
         if (used[static_cast<std::size_t>(slot)]) {
-            s.d.error(line, std::string("the ") + kind + " word " + word + " would take slot " + std::to_string(slot) +
+            s.d.error(line, std::string("the ") + kind + " word " + shortened(word) + " would take slot " + std::to_string(slot) +
                                 ", which another word holds");
             return;
         }
@@ -65,7 +65,7 @@ void verbs(BuildState& s) {
         for (const std::string& word : verb.words) {
             if (!checkWord(s, word, verb.line, "verb")) continue;
             if (!s.symbols.verbs.emplace(word, number).second) {
-                s.d.error(verb.line, "the verb word " + word + " is already declared");
+                s.d.error(verb.line, "the verb word " + shortened(word) + " is already declared");
                 continue;
             }
             const char mapByte = slot == number ? ' ' : toChar(mapByteOf(number));
@@ -102,7 +102,7 @@ void nouns(BuildState& s) {
         for (const std::string& word : noun.words) {
             if (!checkWord(s, word, noun.line, "noun")) continue;
             if (s.symbols.nouns.count(word) || std::find(placed.begin(), placed.end(), word) != placed.end()) {
-                s.d.error(noun.line, "the noun word " + word + " is already declared");
+                s.d.error(noun.line, "the noun word " + shortened(word) + " is already declared");
                 continue;
             }
             layout.place(s, slot, word, mapByte, noun.line, "noun");

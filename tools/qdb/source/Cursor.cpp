@@ -4,21 +4,32 @@
 
 namespace quorvan::qdb {
 
-Cursor::Cursor(const std::vector<Lexeme>& lexemes, int line, Refill refill)
-    : lexemes_(lexemes.begin(), lexemes.end()), lastLine_(line), refill_(std::move(refill)) {}
+Cursor::Cursor(const SourceLine& line, int lastLine, Refill refill)
+    : lastLine_(lastLine), refill_(std::move(refill)), line_(line), lexer_(line_, nullptr) {}
+
+bool Cursor::pull() {
+    Lexeme lexeme;
+    while (!lexer_.next(lexeme)) {
+        if (!refill_) return false;
+        if (!refill_(line_)) {
+            refill_ = nullptr;
+            return false;
+        }
+        lexer_ = LineLexer(line_, nullptr);
+    }
+    lexemes_.push_back(std::move(lexeme));
+    return true;
+}
 
 bool Cursor::available(std::size_t count) {
-    while (lexemes_.size() - pos_ < count && refill_) {
-        const std::size_t drop = pos_ > 0 ? pos_ - 1 : 0;
-        lexemes_.erase(lexemes_.begin(), lexemes_.begin() + static_cast<std::ptrdiff_t>(drop));
-        pos_ -= drop;
-        if (!refill_(scratch_)) {
-            refill_ = nullptr;
-            break;
-        }
-        for (Lexeme& lexeme : scratch_.lexemes) lexemes_.push_back(std::move(lexeme));
+    if (lexemes_.size() - pos_ >= count) return true;
+    const std::size_t drop = pos_ > 0 ? pos_ - 1 : 0;
+    lexemes_.erase(lexemes_.begin(), lexemes_.begin() + static_cast<std::ptrdiff_t>(drop));
+    pos_ -= drop;
+    while (lexemes_.size() - pos_ < count) {
+        if (!pull()) return false;
     }
-    return lexemes_.size() - pos_ >= count;
+    return true;
 }
 
 const Lexeme& Cursor::next() {
@@ -30,7 +41,7 @@ const Lexeme& Cursor::next() {
 
 bool Cursor::peekWord(const char* word) {
     const Lexeme* l = peek();
-    return l && l->type == LexemeType::WORD && lowerCase(l->text) == word;
+    return l && l->type == LexemeType::WORD && isWordInAnyCase(l->text, word);
 }
 
 bool Cursor::peekPunct(char c) {

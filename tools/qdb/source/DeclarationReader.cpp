@@ -1,13 +1,18 @@
 #include "source/DeclarationReader.h"
 
 #include <cctype>
-#include <vector>
 
 #include "common/Words.h"
 #include "image/ProgramDecoder.h"
 #include "source/ProgramReader.h"
 
 namespace quorvan::qdb {
+
+void addPiece(TextDecl& text, Bytes piece) {
+    if (!text.separatePieces && !text.pieces.empty()) text.pieces.back() += piece;
+    else if (text.pieces.size() < MAX_KEPT) text.pieces.push_back(std::move(piece));
+    else text.piecesNotKept = true;
+}
 
 void DeclarationReader::begin(const std::string& keyword) {
     keyword_ = keyword;
@@ -48,7 +53,7 @@ void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
         d_.error(c.line(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
         return;
     }
-    while (c.peekString()) target.pieces.push_back(c.next().text);
+    while (c.peekString()) addPiece(target, c.takeText());
     pending_ = &target;
 }
 
@@ -59,29 +64,29 @@ void DeclarationReader::requireStrings(const TextDecl& target, const std::string
 }
 
 bool DeclarationReader::continuation(const SourceLine& line) {
-    if (line.lexemes.front().type != LexemeType::STRING) return false;
+    Cursor c(line, line.number);
+    if (!c.peekString()) return false;
     if (!pending_) {
         d_.error(line.number, "a string here continues no text");
         return true;
     }
-    for (const Lexeme& l : line.lexemes) {
-        if (l.type != LexemeType::STRING) {
-            d_.error(line.number, "only strings can continue a text, not " + describe(l));
+    while (const Lexeme* l = c.peek()) {
+        if (l->type != LexemeType::STRING) {
+            d_.error(line.number, "only strings can continue a text, not " + describe(*l));
             break;
         }
-        pending_->pieces.push_back(l.text);
+        addPiece(*pending_, c.takeText());
     }
     return true;
 }
 
 ProgramSource DeclarationReader::program(Cursor& header, const Declaration& decl) {
-    std::vector<Lexeme> rest;
-    while (!header.atEnd()) rest.push_back(header.next());
-    const std::size_t begin = rest.empty() ? decl.header.end : rest.front().offset;
-    Cursor c(rest, decl.header.number, [this](SourceLine& line) { return bodyLine(line); });
+    const Lexeme* first = header.peek();
+    const std::size_t begin = first ? first->offset : decl.header.end;
+    header.continueWith([this](SourceLine& line) { return bodyLine(line); });
     ProgramSource source;
     source.line = decl.header.number;
-    ProgramReader reader(c, d_);
+    ProgramReader reader(header, d_);
     for (ProgramStep step; reader.next(step);) {
         if (!source.nounStep && step.token && usesNounObject(step.token->number)) source.nounStep = step;
     }

@@ -22,7 +22,7 @@ int directionOf(const std::string& word) {
 
 // One indented line of a room: exits, or its text (which ends the line).
 void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room) {
-    Cursor b(line.lexemes, line.number);
+    Cursor b(line, line.number);
     while (!b.atEnd()) {
         b.skipSeparators();
         if (b.atEnd()) break;
@@ -48,7 +48,7 @@ void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room) {
 
 // One indented line of an object: one property.
 void objectLine(DeclarationReader& r, const SourceLine& line, ObjectDecl& o) {
-    Cursor b(line.lexemes, line.number);
+    Cursor b(line, line.number);
     const Lexeme& key = b.next();
     const std::string k = lowerCase(key.text);
     const bool word = key.type == LexemeType::WORD;
@@ -84,7 +84,7 @@ void numberedName(DeclarationReader& r, Cursor& c, const Declaration& decl, std:
     if (!c.atEnd()) n.number = r.integer(c, what);
     r.expectEnd(c, what);
     r.noBody();
-    list.push_back(std::move(n));
+    keep(list, std::move(n));
 }
 
 }  // namespace
@@ -100,12 +100,13 @@ void room(DeclarationReader& r, Cursor& c, const Declaration& decl) {
         if (!r.continuation(line)) roomLine(r, line, room);
     }
     r.requireStrings(room.text, "the text of room '" + room.name + "'");
-    r.adventure().rooms.push_back(std::move(room));
+    keep(r.adventure().rooms, std::move(room));
 }
 
 void object(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     ObjectDecl o;
     o.line = decl.header.number;
+    o.text.separatePieces = true;
     r.end();
     if (auto n = r.name(c, "an object")) o.name = *n;
     if (c.peekString()) o.display = c.next().text;
@@ -114,7 +115,7 @@ void object(DeclarationReader& r, Cursor& c, const Declaration& decl) {
         if (!r.continuation(line)) objectLine(r, line, o);
     }
     r.requireStrings(o.text, "the text of object '" + o.name + "'");
-    r.adventure().objects.push_back(std::move(o));
+    keep(r.adventure().objects, std::move(o));
 }
 
 void message(DeclarationReader& r, Cursor& c, const Declaration& decl) {
@@ -125,7 +126,7 @@ void message(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     r.expectEnd(c, "the message");
     for (SourceLine line; r.bodyLine(line);) {
         if (r.continuation(line)) continue;
-        Cursor b(line.lexemes, line.number);
+        Cursor b(line, line.number);
         if (b.peekWord("text") && !m.text.given) {
             b.next();
             r.text(b, m.text, "text");
@@ -136,7 +137,7 @@ void message(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     }
     r.requireStrings(m.text, "the message '" + m.name + "'");
     r.end();
-    r.adventure().messages.push_back(std::move(m));
+    keep(r.adventure().messages, std::move(m));
 }
 
 void counter(DeclarationReader& r, Cursor& c, const Declaration& decl) {

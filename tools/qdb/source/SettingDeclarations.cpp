@@ -35,12 +35,13 @@ void intro(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     }
     r.expectEnd(c, "intro");
     for (SourceLine line; r.bodyLine(line);) {
-        for (const Lexeme& l : line.lexemes) {
-            if (l.type != LexemeType::STRING) {
-                r.diagnostics().error(line.number, "the introduction holds only strings, not " + describe(l));
+        for (Cursor b(line, line.number); const Lexeme* l = b.peek();) {
+            if (l->type != LexemeType::STRING) {
+                r.diagnostics().error(line.number, "the introduction holds only strings, not " + describe(*l));
                 break;
             }
-            intro.pieces.push_back(l.text);
+            if (intro.explicitItems || intro.pieces.empty()) intro.pieces.push_back(b.next().text);
+            else intro.pieces.back() += b.next().text;
         }
     }
 }

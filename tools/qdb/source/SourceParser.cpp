@@ -50,7 +50,7 @@ declarations::Reader readerOf(const std::string& keyword) {
 
 void parseDeclaration(DeclarationReader& reader, const Declaration& decl) {
     Diagnostics& d = reader.diagnostics();
-    Cursor header(decl.header.lexemes, decl.header.number);
+    Cursor header(decl.header, decl.header.number);
     const Lexeme& keyword = header.next();
     const int line = decl.header.number;
     if (keyword.type != LexemeType::WORD) {

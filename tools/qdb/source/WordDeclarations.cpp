@@ -19,7 +19,7 @@ std::vector<std::string> words(DeclarationReader& r, Cursor& c, std::initializer
             r.diagnostics().error(l.line, "a word expected, found " + describe(l));
             continue;
         }
-        list.push_back(upperCase(l.text));
+        if (list.size() < MAX_KEPT) list.push_back(upperCase(l.text));
     }
     return list;
 }
@@ -44,7 +44,7 @@ void verb(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     }
     if (v.words.empty()) r.diagnostics().error(v.line, "a verb needs at least one word");
     r.noBody();
-    r.adventure().verbs.push_back(std::move(v));
+    keep(r.adventure().verbs, std::move(v));
 }
 
 void noun(DeclarationReader& r, Cursor& c, const Declaration& decl) {
@@ -65,7 +65,7 @@ void noun(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     }
     if (n.words.empty()) r.diagnostics().error(n.line, "a noun needs at least one word");
     r.noBody();
-    r.adventure().nouns.push_back(std::move(n));
+    keep(r.adventure().nouns, std::move(n));
 }
 
 }  // namespace quorvan::qdb::declarations
