@@ -5,7 +5,9 @@
 //   2. everything the page downloads together under 1 MB before compression;
 //   3. MAX's 100,000-command walkthrough in Node within 3 times the native
 //      per-command time, both measured in this run;
-//   4. no processor use while the game waits for a key.
+//   4. no script while the game waits for a key;
+//   5. while it waits, Chromium's processes together cost no more than on a
+//      blank page plus 0.5% of a core over 10 s (once the page is at rest).
 // Run through `make bench-web`, which builds what it needs; settings:
 // QUORVAN_WEB_DIR, QUORVAN_NATIVE (the native quorvan), QUORVAN_MAX_DIR.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -18,8 +20,9 @@ const require = createRequire(import.meta.url);
 const here = path.dirname(new URL(import.meta.url).pathname);
 const webTests = path.join(here, '../tests/web');
 const { launch, serve } = await import(path.join(webTests, 'support.mjs'));
-const { firstScreenAfterLoad, waitIdle } = await import(path.join(here, '../web/test-interface.mjs'));
+const { firstScreenAfterLoad, waitIdle, waitResting } = await import(path.join(here, '../web/test-interface.mjs'));
 const { quietPage, startEngine } = await import(path.join(here, '../web/engine.mjs'));
+const { fileOf } = await import(path.join(here, '../web/folder.mjs'));
 const puppeteerFound = fs.existsSync(path.join(webTests, 'node_modules'));
 if (!puppeteerFound) throw new Error('run tests/web/install-packages first');
 
@@ -92,7 +95,7 @@ function webWalkthrough(input) {
       whenKey() { resolve({ seconds: (performance.now() - started) / 1000, lines }); },
       finish() { reject(new Error('the walkthrough ended the game')); },
     });
-    const files = new Map(['MAX.DAT', 'MAX.REF'].map((name) => [name, fs.readFileSync(path.join(MAX_DIR, name))]));
+    const files = new Map(['MAX.DAT', 'MAX.REF'].map((name) => [name, fileOf(fs.readFileSync(path.join(MAX_DIR, name)))]));
     startEngine(createQuorvan, {
       page,
       files,
@@ -160,6 +163,92 @@ async function idle(url) {
   }
 }
 
+// The processes of a browser: pid and its descendants, from /proc.
+function processTree(root) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  const all = [];
+  const visit = (pid) => {
+    all.push(pid);
+    for (const child of children.get(pid) || []) visit(child);
+  };
+  visit(root);
+  return all;
+}
+
+// Nanoseconds every thread of those processes has run (schedstat's first field).
+function processorTime(root) {
+  let total = 0;
+  for (const pid of processTree(root)) {
+    let threads = [];
+    try {
+      threads = fs.readdirSync(`/proc/${pid}/task`);
+    } catch (e) {
+      continue;
+    }
+    for (const tid of threads) {
+      try {
+        total += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+      } catch (e) {
+        // gone meanwhile
+      }
+    }
+  }
+  return total;
+}
+
+// The share of one core the browser used over seconds of waiting, in percent.
+async function share(root, seconds = 10) {
+  const before = processorTime(root);
+  const started = performance.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  return ((processorTime(root) - before) / 1e6 / (performance.now() - started)) * 100;
+}
+
+async function restCost(url, rounds = 5) {
+  console.log('\n5. Chromium\'s processes while the game waits at a command prompt, 10 s at a time, against a blank page' +
+    ` (${rounds} rounds taking turns; run time of every thread, /proc)`);
+  const chromium = await launch();
+  const blank = [];
+  const resting = [];
+  const blinking = [];
+  try {
+    const root = chromium.browser.process().pid;
+    const page = await chromium.browser.newPage();
+    for (let round = 0; round < rounds; ++round) {
+      await page.goto('about:blank');
+      await new Promise((resolve) => setTimeout(resolve, 5000));  // the game's renderer gone
+      blank.push(await share(root));
+      await page.goto(url);
+      await waitIdle(page);
+      await page.keyboard.type('DEMO\n \nn\n');
+      await waitIdle(page);
+      blinking.push(await share(root));  // the first 10 s after a key: the cursor blinks
+      await waitResting(page);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      resting.push(await share(root));
+    }
+  } finally {
+    await chromium.close();
+  }
+  const over = median(resting) - median(blank);
+  const list = (values) => values.map((value) => value.toFixed(2)).join(', ');
+  console.log(`   blank page: median ${median(blank).toFixed(2)}% of a core (${list(blank)})`);
+  console.log(`   the page at rest: median ${median(resting).toFixed(2)}% (${list(resting)}): ${over.toFixed(2)} points over the blank page`);
+  console.log(`   the first 10 s after a key, the cursor blinking: median ${median(blinking).toFixed(2)}% (${list(blinking)})`);
+  console.log(`   limit: blank page + 0.5   [${verdict(over <= 0.5)}]`);
+}
+
 const server = await serve(WEB_DIR);
 try {
   const wanted = process.argv.slice(2);
@@ -168,6 +257,7 @@ try {
   if (all || wanted.includes('size')) await downloadSize(server.url);
   if (all || wanted.includes('walkthrough')) await walkthrough();
   if (all || wanted.includes('idle')) await idle(server.url);
+  if (all || wanted.includes('rest')) await restCost(server.url);
 } finally {
   await server.close();
 }

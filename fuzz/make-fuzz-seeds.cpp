@@ -127,6 +127,24 @@ void qdbReadSeeds() {
     seed("qdb_read", "mismatch", lengthPrefixed(wrong.dat) + wrong.ref);
 }
 
+// Flag byte, read size less one, then the lines (see fuzz_json.cpp).
+void jsonSeeds() {
+    const std::string play =
+        "{\"type\":\"line\",\"text\":\"TAKE LAMP\"}\n{\"type\":\"text\",\"text\":\"lo\\u00e9\"}\n"
+        "{\"type\":\"key\",\"key\":\"Home\"}\n{\"type\":\"key\",\"key\":\"Del\"}\n"
+        "{\"type\":\"key\",\"key\":\"Enter\"}\n{\"type\":\"line\",\"text\":\"N\"}\n"
+        "{\"type\":\"line\",\"text\":\"SAVE\"}\n{\"type\":\"line\",\"text\":\"A\"}\n"
+        "{\"type\":\"line\",\"text\":\"QUIT\"}\n";
+    seed("json", "play", bytes({1, 255}) + play);
+    seed("json", "state", bytes({3, 6}) + "{\"type\":\"state\"}\n@\n@" + bytes({128}) + "99999\n"
+                          "{\"type\":\"state\"}\n{\"type\":\"key\",\"key\":\"CtrlC\"}\n");
+    seed("json", "hostile", bytes({0, 0}) + "{\"type\":\"key\"\n[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]\n"
+                            "{\"type\":\"text\",\"text\":\"\u20ac\\u0000\"}\n\xc3(\n{\"type\":\"set-state\"}\n"
+                            "{\"type\":\"line\",\"text\":\"GAME\"}\n{\"type\":\"key\",\"key\":\"Space\"}\n");
+    seed("json", "long-line", bytes({5, 200}) + "{\"type\":\"line\",\"text\":\"I\"}\n");
+    seed("json", "narrow", bytes({9, 31}) + play);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,5 +160,6 @@ int main(int argc, char** argv) {
     lineEditorSeeds();
     consoleSeeds();
     qdbReadSeeds();
+    jsonSeeds();
     return 0;
 }

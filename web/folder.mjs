@@ -3,6 +3,10 @@
 // names it can hold, which files are saves, how large a save can be, and
 // the folder's files read and written as a whole. No DOM: the bench and the
 // tests import it too.
+//
+// A file is { bytes, modified }: its bytes and the time it was last
+// written, in milliseconds since 1970, kept with it in storage and in the
+// zip of saves. Folders are maps of names to files.
 
 export const FOLDER = '/play';
 // The bundled demo is part of the page, never of the player's storage.
@@ -14,6 +18,8 @@ export const SAVE_SIZE_LIMIT = 1 << 20;
 const LONGEST_NAME = 255;  // bytes of UTF-8, as a folder of the file system holds
 
 const encoder = new TextEncoder();
+
+export function fileOf(bytes, modified = Date.now()) { return { bytes, modified }; }
 
 export function isAdventureFile(name) { return /\.(dat|ref)$/i.test(name); }
 
@@ -39,16 +45,36 @@ export function saveProblem(name, size) {
 
 export function isSaveFile(name) { return !isAdventureFile(name) && !name.startsWith('.'); }
 
-// The player's files in the folder (name -> bytes): the demo left out.
+// The player's files in the folder: the demo left out.
 export function readFolder(FS) {
   const files = new Map();
   for (const name of FS.readdir(FOLDER)) {
     if (name === '.' || name === '..' || DEMO_FILES.includes(name)) continue;
     const path = FOLDER + '/' + name;
-    if (!FS.isFile(FS.stat(path).mode)) continue;
-    files.set(name, FS.readFile(path));
+    const stat = FS.stat(path);
+    if (!FS.isFile(stat.mode)) continue;
+    files.set(name, fileOf(FS.readFile(path), stat.mtime.getTime()));
   }
   return files;
+}
+
+// The names of the player's files in the folder with their times
+// (name -> modified), their bytes left unread.
+export function listFolder(FS) {
+  const times = new Map();
+  for (const name of FS.readdir(FOLDER)) {
+    if (name === '.' || name === '..' || DEMO_FILES.includes(name)) continue;
+    const stat = FS.stat(FOLDER + '/' + name);
+    if (FS.isFile(stat.mode)) times.set(name, stat.mtime.getTime());
+  }
+  return times;
+}
+
+// Writes a file into the folder with its time.
+export function writeFile(FS, name, { bytes, modified }) {
+  const path = FOLDER + '/' + name;
+  FS.writeFile(path, bytes);
+  FS.utime(path, modified, modified);
 }
 
 // Makes the folder, writes the files into it and makes it the current one.
@@ -56,14 +82,14 @@ export function readFolder(FS) {
 export function fillFolder(FS, files) {
   FS.mkdir(FOLDER);
   const refused = [];
-  for (const [name, bytes] of files) {
+  for (const [name, file] of files) {
     const problem = nameProblem(name);
     if (problem) {
       refused.push({ name, reason: problem });
       continue;
     }
     try {
-      FS.writeFile(FOLDER + '/' + name, bytes);
+      writeFile(FS, name, file);
     } catch (error) {
       refused.push({ name, reason: 'the file system refused it' });
     }

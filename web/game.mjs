@@ -3,7 +3,7 @@
 // files carried from run to run; a run replaced by the next (Play again, an
 // adventure opened).
 
-import { FOLDER, readFolder } from './folder.mjs';
+import { FOLDER, listFolder, readFolder, writeFile } from './folder.mjs';
 import { startEngine } from './engine.mjs';
 
 export class Game {
@@ -16,11 +16,15 @@ export class Game {
   // parts: { createQuorvan, screen, transcript, keyboard, sound, storage };
   // events: onState(state) with 'starting', 'running', 'waiting' or
   // 'ended'; onEnded(message); onSetAside([{ name, reason }]) for files the
-  // folder could not hold.
+  // folder could not hold; onText(text, complete), the running text as the
+  // live region gets it.
   constructor(parts, events) {
     this.#parts = parts;
-    this.#events = { onState() {}, onEnded() {}, onSetAside() {}, ...events };
+    this.#events = { onState() {}, onEnded() {}, onSetAside() {}, onText() {}, ...events };
   }
+
+  // Whether the run shown has ended (its last screen stays).
+  get ended() { return this.#run !== null && this.#run.ended; }
 
   // The first run: the player's stored files beside the demo.
   begin(stored, demo) {
@@ -50,18 +54,25 @@ export class Game {
     });
   }
 
-  // The player's files as they stand: the running folder's, else the kept ones.
+  // The player's files (name -> { bytes, modified }) as they stand: the
+  // running folder's, else the kept ones.
   files() { return this.#run && this.#run.FS ? readFolder(this.#run.FS) : new Map(this.#kept); }
+
+  // The player's file names with their times (name -> modified), as files() has them.
+  listing() {
+    if (this.#run && this.#run.FS) return listFolder(this.#run.FS);
+    return new Map([...this.#kept].map(([name, { modified }]) => [name, modified]));
+  }
 
   // Puts files among the kept ones and, unless the next run is to have them
   // (intoRun false), into the running folder; returns those the folder
   // could not hold, [{ name, reason }].
   add(files, { intoRun = true } = {}) {
     const refused = [];
-    for (const [name, bytes] of files) {
+    for (const [name, file] of files) {
       try {
-        if (intoRun && this.#run && this.#run.FS) this.#run.FS.writeFile(FOLDER + '/' + name, bytes);
-        this.#kept.set(name, bytes);
+        if (intoRun && this.#run && this.#run.FS) writeFile(this.#run.FS, name, file);
+        this.#kept.set(name, file);
       } catch (error) {
         refused.push({ name, reason: 'the file system refused it' });
       }
@@ -70,6 +81,16 @@ export class Game {
   }
 
   has(name) { return this.#kept.has(name); }
+
+  // Takes files out of the kept ones and the running folder; a file the
+  // game has open stays readable to it until it closes the file.
+  remove(names) {
+    const FS = this.#run && this.#run.FS;
+    for (const name of names) {
+      this.#kept.delete(name);
+      if (FS && FS.analyzePath(FOLDER + '/' + name).exists) FS.unlink(FOLDER + '/' + name);
+    }
+  }
 
   // Writes the kept files to the browser's storage.
   store() { return this.#parts.storage.persist(this.#kept); }
@@ -124,7 +145,11 @@ export class Game {
         screen.flash();
         sound.beep();
       },
-      transcript: (text, complete) => { if (shown()) transcript.add(text, complete); },
+      transcript: (text, complete) => {
+        if (!shown()) return;
+        transcript.add(text, complete);
+        this.#events.onText(text, complete);
+      },
       finish: () => {
         if (!shown()) return;
         this.#kept = readFolder(current.FS);

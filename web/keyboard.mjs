@@ -10,6 +10,7 @@ export class Keyboard {
   #queue = [];
   #waiter = null;
   #open = true;
+  #tabTo = null;
 
   // element: the input element that has the focus while the game does.
   constructor(element) {
@@ -28,6 +29,10 @@ export class Keyboard {
     this.stopWaiting();
   }
 
+  // While closed, Tab from the game's input goes to element, when it is
+  // shown, rather than to whatever follows in the page.
+  leadTabTo(element) { this.#tabTo = element; }
+
   focus() { this.#element.focus(); }
 
   // The engine's character set: symbols[byte] is the code point shown for each byte.
@@ -43,6 +48,9 @@ export class Keyboard {
 
   // Drops the keys typed ahead.
   discard() { this.#queue.length = 0; }
+
+  // Text typed for the player (a name picked): its keys, a line break as Enter.
+  type(text) { this.#type(text); }
 
   deliver(key) {
     if (!this.#open) return;
@@ -60,7 +68,14 @@ export class Keyboard {
   }
 
   #onKeyDown(event) {
-    if (!this.#open) return;
+    if (!this.#open) {
+      const tabTo = this.#tabTo;
+      if (event.key === 'Tab' && !event.shiftKey && tabTo && !tabTo.hidden) {
+        event.preventDefault();
+        tabTo.focus();
+      }
+      return;
+    }
     if (event.isComposing || event.keyCode === 229) return;  // an on-screen keyboard: see input
     const key = keyOf(event, this.#codePage, hasSelection());
     if (key === null) return;

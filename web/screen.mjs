@@ -1,6 +1,6 @@
 // The 25 rows on the page: their text, the cursor, the bell's flash, and a
 // font size that fits 80 columns (or 40, where 80 would not be readable)
-// into the window.
+// into the window, made smaller or larger by the player's choice.
 
 export const ROWS = 25;
 // The smallest font, as a share of the browser's own size, at which 80
@@ -16,6 +16,7 @@ export class Screen {
   #cursor;
   #charRatio = 0.6;  // width of a character per unit of font size
   #columns = 80;
+  #scale = 1;
   #bells = 0;
   #firstShownAt = null;  // undefined while the first frame is pending
 
@@ -79,6 +80,13 @@ export class Screen {
     }
   }
 
+  // The player's size, as a share of the size that fits; the columns
+  // always fit the width.
+  setScale(scale) {
+    this.#scale = scale;
+    this.#fitFont();
+  }
+
   // The flash; the count of bells so far stands in data-bells for tests.
   flash() {
     const terminal = this.#terminal;
@@ -91,6 +99,8 @@ export class Screen {
   #measureCharacter() {
     const probe = document.createElement('span');
     probe.className = 'probe';
+    // At one size whatever the screen's, so that the ratio does not depend on it.
+    probe.style.fontSize = '100px';
     probe.textContent = 'M'.repeat(40);
     this.#screen.appendChild(probe);
     const ratio = probe.getBoundingClientRect().width / 40 / parseFloat(getComputedStyle(probe).fontSize);
@@ -98,17 +108,32 @@ export class Screen {
     if (ratio > 0) this.#charRatio = ratio;
   }
 
-  // The width for the columns: the container's, less its padding and the screen's.
-  #availableWidth() {
+  // The container's width inside its padding, and the screen's own
+  // padding in em (which scales with the screen's font).
+  #room() {
     const padding = (element) => {
       const style = getComputedStyle(element);
       return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
     };
     const terminal = this.#terminal;
     const container = terminal.parentElement;
-    // The screen's padding is in em, so it scales with the font: counted at the preferred size.
-    const own = padding(terminal) / parseFloat(getComputedStyle(terminal).fontSize);
-    return Math.max(0, container.clientWidth - padding(container) - own * PREFERRED * baseFontSize());
+    return {
+      width: Math.max(0, container.clientWidth - padding(container)),
+      own: padding(terminal) / parseFloat(getComputedStyle(terminal).fontSize),
+    };
+  }
+
+  // The width for the columns at the preferred size: the room less the screen's padding at that size.
+  #availableWidth() {
+    const { width, own } = this.#room();
+    return Math.max(0, width - own * PREFERRED * baseFontSize());
+  }
+
+  // The largest size at which the columns and the screen's padding fit the
+  // room (less a pixel, for the rounding of the rows' widths).
+  #sizeByWidth() {
+    const { width, own } = this.#room();
+    return Math.max(0, width - 1) / (this.#columns * this.#charRatio + own);
   }
 
   // What fits decides: 80 columns when they fit at a readable size, else 40.
@@ -118,13 +143,15 @@ export class Screen {
   }
 
   // The largest size up to the preferred one at which the columns fit the
-  // width and, where that leaves a readable size, the 25 rows the height.
+  // width and, where that leaves a readable size, the 25 rows the height;
+  // then the player's scale, as far as the width allows.
   #fitFont() {
     const base = baseFontSize();
-    const byWidth = this.#availableWidth() / (this.#columns * this.#charRatio);
+    const byWidth = this.#sizeByWidth();
     const above = this.#terminal.getBoundingClientRect().top + window.scrollY;
     const byHeight = (window.innerHeight - above) / (ROWS * ROW_HEIGHT + 1);  // rows and padding, in em
-    const size = Math.min(byWidth, Math.max(MIN_READABLE * base, Math.min(byHeight, PREFERRED * base)));
+    const fits = Math.max(MIN_READABLE * base, Math.min(byHeight, PREFERRED * base));
+    const size = Math.min(byWidth, fits * this.#scale);
     this.#terminal.style.fontSize = Math.max(size, 4) + 'px';
   }
 }

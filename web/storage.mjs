@@ -1,14 +1,15 @@
 // The browser's storage of the game's folder: one IndexedDB store of files,
-// name -> bytes. Records the page cannot use (a key that is no file name, a
-// value that is no bytes) are set aside: left in the store as they are,
-// never loaded, written or removed.
+// name -> { bytes, modified } (bytes alone, as earlier pages wrote them,
+// are taken as written when loaded). Records the page cannot use (a key
+// that is no file name, a value that is no file) are set aside: left in
+// the store as they are, never loaded, written or removed.
 
 const DATABASE = 'quorvan';
 const STORE = 'files';
 
 export class FileStore {
   #db = null;
-  #stored = new Map();  // name -> bytes as last written, for the records the page keeps
+  #stored = new Map();  // name -> file as last written, for the records the page keeps
   #chain = Promise.resolve();
   #failed = false;
   #onRefused;
@@ -40,7 +41,7 @@ export class FileStore {
     });
   }
 
-  // Every record: { files: name -> bytes, setAside: [{ name, reason }] }.
+  // Every record: { files: name -> file, setAside: [{ name, reason }] }.
   // nameProblem(name) says why the folder cannot hold a name, or null.
   loadAll(nameProblem) {
     const result = { files: new Map(), setAside: [] };
@@ -52,14 +53,17 @@ export class FileStore {
         const cursor = cursorRequest.result;
         if (!cursor) return;
         const problem = recordProblem(cursor.key, cursor.value, nameProblem);
-        if (problem) result.setAside.push({ name: String(cursor.key), reason: problem });
-        else result.files.set(cursor.key, bytesOf(cursor.value));
+        if (problem) {
+          result.setAside.push({ name: String(cursor.key), reason: problem });
+        } else {
+          const file = fileOfRecord(cursor.value);
+          result.files.set(cursor.key, file);
+          // Bytes without a time are written again, with one, by the next write.
+          this.#stored.set(cursor.key, isBytes(cursor.value) ? { ...file, modified: NaN } : file);
+        }
         cursor.continue();
       };
-      transaction.oncomplete = () => {
-        for (const [name, bytes] of result.files) this.#stored.set(name, bytes);
-        resolve(result);
-      };
+      transaction.oncomplete = () => resolve(result);
       transaction.onerror = transaction.onabort = () => resolve(result);
     });
   }
@@ -81,8 +85,8 @@ export class FileStore {
   #write(folder) {
     if (!this.#db) return Promise.reject(new Error('no storage'));
     const changed = [];
-    for (const [name, bytes] of folder) {
-      if (!sameBytes(this.#stored.get(name), bytes)) changed.push([name, bytes]);
+    for (const [name, file] of folder) {
+      if (!sameFile(this.#stored.get(name), file)) changed.push([name, file]);
     }
     const removed = [...this.#stored.keys()].filter((name) => !folder.has(name));
     if (changed.length === 0 && removed.length === 0) return Promise.resolve();
@@ -91,7 +95,7 @@ export class FileStore {
       try {
         transaction = this.#db.transaction(STORE, 'readwrite', { durability: 'strict' });
         const store = transaction.objectStore(STORE);
-        for (const [name, bytes] of changed) store.put(bytes.slice().buffer, name);
+        for (const [name, { bytes, modified }] of changed) store.put({ bytes: bytes.slice().buffer, modified }, name);
         for (const name of removed) store.delete(name);
       } catch (e) {
         if (transaction) try { transaction.abort(); } catch (ignored) { /* already ended */ }
@@ -100,7 +104,7 @@ export class FileStore {
         return;
       }
       transaction.oncomplete = () => {
-        for (const [name, bytes] of changed) this.#stored.set(name, bytes.slice());
+        for (const [name, { bytes, modified }] of changed) this.#stored.set(name, { bytes: bytes.slice(), modified });
         for (const name of removed) this.#stored.delete(name);
         if (this.#failed) this.#onKeptAgain();
         this.#failed = false;
@@ -120,16 +124,24 @@ function recordProblem(key, value, nameProblem) {
   if (typeof key !== 'string') return 'not a file name';
   const problem = nameProblem(key);
   if (problem) return problem;
-  return value instanceof ArrayBuffer || ArrayBuffer.isView(value) ? null : 'not a file\'s bytes';
+  if (isBytes(value)) return null;
+  const isFile = value !== null && typeof value === 'object' && isBytes(value.bytes) && Number.isFinite(value.modified);
+  return isFile ? null : 'not a file\'s bytes';
+}
+
+const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+
+function fileOfRecord(value) {
+  if (isBytes(value)) return { bytes: bytesOf(value), modified: Date.now() };
+  return { bytes: bytesOf(value.bytes), modified: value.modified };
 }
 
 function bytesOf(value) {
-  return value instanceof ArrayBuffer ? new Uint8Array(value)
-    : new Uint8Array(value.buffer, value.byteOffset, value.byteLength).slice();
+  return value instanceof ArrayBuffer ? new Uint8Array(value) : new Uint8Array(value.buffer, value.byteOffset, value.byteLength).slice();
 }
 
-function sameBytes(a, b) {
-  if (!a || a.length !== b.length) return false;
-  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+function sameFile(a, b) {
+  if (!a || a.modified !== b.modified || a.bytes.length !== b.bytes.length) return false;
+  for (let i = 0; i < a.bytes.length; ++i) if (a.bytes[i] !== b.bytes[i]) return false;
   return true;
 }

@@ -6,10 +6,16 @@
 //                                     with none queued, or the run has ended
 //   window.quorvan.firstScreenAt() -> number or null: performance.now() of the
 //                                     frame that first showed the title
+//   window.quorvan.prompt()        -> 'command', 'save', 'load', 'adventure' or
+//                                     null: the prompt the game waits at
+//   window.quorvan.resting()       -> boolean: the page is at rest (the cursor
+//                                     no longer blinks)
 
 export const SHAPE = {
   idle: 'the interpreter waits for a key with none queued, or the run has ended',
   firstScreenAt: 'performance.now() of the frame that first showed the title, or null',
+  prompt: 'the prompt the game waits at: command, save, load, adventure, or null',
+  resting: 'the page is at rest: the cursor no longer blinks, and nothing is drawn',
 };
 
 // In the page: sources holds a function for each field of SHAPE.
@@ -22,6 +28,17 @@ export function installTestInterface(sources) {
 // From Node, on a puppeteer page: until the page is idle.
 export function waitIdle(page, { timeout = 30000 } = {}) {
   return page.waitForFunction(() => window.quorvan && window.quorvan.idle(), { timeout, polling: 20 });
+}
+
+// From Node: until the game waits at a prompt ('command', 'save', 'load', 'adventure').
+export function waitPrompt(page, prompt, { timeout = 30000 } = {}) {
+  return page.waitForFunction((wanted) => window.quorvan && window.quorvan.idle() && window.quorvan.prompt() === wanted,
+    { timeout, polling: 20 }, prompt);
+}
+
+// From Node: until the page is at rest.
+export function waitResting(page, { timeout = 30000 } = {}) {
+  return page.waitForFunction(() => window.quorvan && window.quorvan.resting(), { timeout, polling: 200 });
 }
 
 // From Node: the milliseconds from the page's load event to the title on the screen.

@@ -4,7 +4,7 @@
 // be used is named in the message, the others are taken. Each call returns
 // the message for the status line.
 
-import { isAdventureFile, isSaveFile, listNames, nameProblem, saveProblem, SAVE_SIZE_LIMIT } from './folder.mjs';
+import { fileOf, isAdventureFile, isSaveFile, listNames, nameProblem, saveProblem, SAVE_SIZE_LIMIT } from './folder.mjs';
 import { readZip, writeZip } from './zip.mjs';
 
 // NAME.DAT and NAME.REF, whatever the case of their extension, go into the
@@ -27,7 +27,7 @@ export async function openAdventure(game, fileList) {
       refused.push({ name: file.name, reason: problem });
       continue;
     }
-    taken.set(name, new Uint8Array(await file.arrayBuffer()));
+    taken.set(name, fileOf(new Uint8Array(await file.arrayBuffer()), file.lastModified));
     names.add(base);
   }
   refused.push(...game.add(taken, { intoRun: false }));
@@ -46,20 +46,21 @@ export async function openAdventure(game, fileList) {
     : `Opened ${typed}: type ${typed} at the "Adventure name" prompt.`) + after;
 }
 
-// Save files, and zip archives of them, into the running folder.
+// Save files, and zip archives of them, into the running folder, each with
+// its own time (a zip entry's, or the file's).
 export async function uploadSaves(game, fileList) {
   const taken = new Map();
   const refused = [];
-  const take = (name, bytes) => {
+  const take = (name, bytes, modified) => {
     const problem = saveProblem(name, bytes.length);
     if (problem) refused.push({ name, reason: problem });
-    else taken.set(name, bytes);
+    else taken.set(name, fileOf(bytes, modified ?? Date.now()));
   };
   for (const file of fileList) {
     if (!/\.zip$/i.test(file.name)) {
       // Too large to be a save: refused without being read.
       if (file.size > SAVE_SIZE_LIMIT) refused.push({ name: file.name, reason: saveProblem(file.name, file.size) });
-      else take(file.name, new Uint8Array(await file.arrayBuffer()));
+      else take(file.name, new Uint8Array(await file.arrayBuffer()), file.lastModified);
       continue;
     }
     const entries = readZip(new Uint8Array(await file.arrayBuffer()));
@@ -70,7 +71,7 @@ export async function uploadSaves(game, fileList) {
     for (const entry of entries) {
       if (entry.name.endsWith('/') && entry.data && entry.data.length === 0) continue;  // a folder
       if (entry.problem) refused.push({ name: entry.name, reason: entry.problem });
-      else take(entry.name, entry.data);
+      else take(entry.name, entry.data, entry.modified);
     }
   }
   const failed = game.add(taken);

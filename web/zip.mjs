@@ -1,6 +1,7 @@
 // Uncompressed zip archives, for moving several saves at once: written as
 // the page's downloads, read entry by entry so that one damaged or unusable
-// entry costs that entry alone. No DOM.
+// entry costs that entry alone. Each entry carries its file's time, as zip
+// has it: a date and time of the local clock, to two seconds. No DOM.
 
 const LOCAL = 0x04034b50;
 const CENTRAL = 0x02014b50;
@@ -25,18 +26,48 @@ function crc32(bytes) {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-// An archive of [name, bytes] pairs, as a Blob.
+// The earliest and latest times zip can write: 1980-01-01 and 2107-12-31.
+const FIRST_YEAR = 1980;
+const LAST_YEAR = 2107;
+
+// A time (milliseconds since 1970) as zip's { date, time } of the local
+// clock; times outside zip's years are held to its first or last day.
+export function dosTime(milliseconds) {
+  const at = new Date(milliseconds);
+  if (!(at.getFullYear() >= FIRST_YEAR)) return { date: (1 << 5) | 1, time: 0 };
+  if (at.getFullYear() > LAST_YEAR) return { date: ((LAST_YEAR - FIRST_YEAR) << 9) | (12 << 5) | 31, time: 0xBF7D };
+  return {
+    date: ((at.getFullYear() - FIRST_YEAR) << 9) | ((at.getMonth() + 1) << 5) | at.getDate(),
+    time: (at.getHours() << 11) | (at.getMinutes() << 5) | (at.getSeconds() >> 1),
+  };
+}
+
+// Zip's date and time as milliseconds since 1970, or null when they are no
+// valid time (as 1980-00-00, which earlier pages wrote).
+export function timeOfDos(date, time) {
+  const [year, month, day] = [FIRST_YEAR + (date >> 9), (date >> 5) & 15, date & 31];
+  const [hours, minutes, seconds] = [time >> 11, (time >> 5) & 63, (time & 31) * 2];
+  const at = new Date(year, month - 1, day, hours, minutes, seconds);
+  const valid = at.getFullYear() === year && at.getMonth() === month - 1 && at.getDate() === day &&
+    at.getHours() === hours && at.getMinutes() === minutes && at.getSeconds() === seconds;
+  return valid ? at.getTime() : null;
+}
+
+// An archive of [name, { bytes, modified }] pairs, as a Blob.
 export function writeZip(files) {
   const parts = [];
   const central = [];
   let offset = 0;
-  for (const [name, data] of files) {
+  for (const [name, { bytes: data, modified }] of files) {
     const nameBytes = encoder.encode(name);
     const crc = crc32(data);
+    const { date, time } = dosTime(modified);
     const local = new DataView(new ArrayBuffer(30));
     local.setUint32(0, LOCAL, true);
     local.setUint16(4, 10, true);
     local.setUint16(6, UTF8_NAMES, true);
+    local.setUint16(10, time, true);
+    local.setUint16(12, date, true);
     local.setUint32(14, crc, true);
     local.setUint32(18, data.length, true);
     local.setUint32(22, data.length, true);
@@ -47,6 +78,8 @@ export function writeZip(files) {
     entry.setUint16(4, 10, true);
     entry.setUint16(6, 10, true);
     entry.setUint16(8, UTF8_NAMES, true);
+    entry.setUint16(12, time, true);
+    entry.setUint16(14, date, true);
     entry.setUint32(16, crc, true);
     entry.setUint32(20, data.length, true);
     entry.setUint32(24, data.length, true);
@@ -65,7 +98,8 @@ export function writeZip(files) {
   return new Blob([...parts, ...central, new Uint8Array(end.buffer)]);
 }
 
-// The entries of an archive, each { name, data } or { name, problem }, in
+// The entries of an archive, each { name, data, modified } (modified null
+// when the entry's time is no valid one) or { name, problem }, in
 // the archive's order; null when the bytes are no zip archive at all. The
 // central directory is the index; an archive cut short before it is read by
 // its local headers as far as they go.
@@ -98,6 +132,7 @@ function readCentral(bytes, view, end) {
       name: decoder.decode(bytes.subarray(at + 46, at + 46 + nameLength)),
       flags: view.getUint16(at + 8, true),
       method: view.getUint16(at + 10, true),
+      modified: timeOfDos(view.getUint16(at + 14, true), view.getUint16(at + 12, true)),
       crc: view.getUint32(at + 16, true),
       storedSize: view.getUint32(at + 20, true),
       size: view.getUint32(at + 24, true),
@@ -119,7 +154,7 @@ function judge(bytes, view, entry) {
   if (entry.storedSize !== entry.size || start + entry.size > bytes.length) return { name, problem: 'damaged' };
   const data = bytes.slice(start, start + entry.size);
   if (crc32(data) !== entry.crc) return { name, problem: 'damaged' };
-  return { name, data };
+  return { name, data, modified: entry.modified };
 }
 
 function readLocalHeaders(bytes, view) {
@@ -131,6 +166,7 @@ function readLocalHeaders(bytes, view) {
       name: decoder.decode(bytes.subarray(at + 30, at + 30 + nameLength)),
       flags: view.getUint16(at + 6, true),
       method: view.getUint16(at + 8, true),
+      modified: timeOfDos(view.getUint16(at + 12, true), view.getUint16(at + 10, true)),
       crc: view.getUint32(at + 14, true),
       storedSize: view.getUint32(at + 18, true),
       size: view.getUint32(at + 22, true),

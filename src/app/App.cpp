@@ -34,6 +34,22 @@ private:
     Console& console_;
 };
 
+// Hands the snapshot to its user for as long as play lasts.
+class SharedSnapshot {
+public:
+    SharedSnapshot(SnapshotUser* user, PromptSnapshot& snapshot) : user_(user) {
+        if (user_ != nullptr) user_->playBegins(snapshot);
+    }
+    SharedSnapshot(const SharedSnapshot&) = delete;
+    SharedSnapshot& operator=(const SharedSnapshot&) = delete;
+    ~SharedSnapshot() {
+        if (user_ != nullptr) user_->playEnds();
+    }
+
+private:
+    SnapshotUser* user_;
+};
+
 // After "*Break*": the closing prompt of the fatal report.
 void endAfterBreak(ErrorTrap& trap) {
     try {
@@ -68,6 +84,8 @@ void App::run() {
         ProgramRunner runner(world, console, command, directory_);
         TurnCycle cycle(world, console, command, runner);
         cycle.observe(observer_);
+        PromptSnapshot snapshot(world, console, cycle);
+        const SharedSnapshot shared(snapshotUser_, snapshot);
         for (;;) trap.guard([&] { cycle.play(); });
     } catch (const ProgramEnd& end) {
         endReason_ = end.reason();

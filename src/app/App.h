@@ -9,9 +9,20 @@
 #include "console/Terminal.h"
 #include "console/Transcript.h"
 #include "play/PlayObserver.h"
+#include "play/PromptSnapshot.h"
 #include "support/ProgramEnd.h"
 
 namespace quorvan {
+
+// What takes and puts back the game from outside play (the JSON display's
+// state and set-state): it is handed the snapshot when play begins and told
+// when play is over.
+class SnapshotUser {
+public:
+    virtual ~SnapshotUser() = default;
+    virtual void playBegins(PromptSnapshot& snapshot) = 0;
+    virtual void playEnds() noexcept = 0;
+};
 
 class App {
 public:
@@ -25,6 +36,8 @@ public:
     void addTranscriptReader(TranscriptReader& reader) { transcriptReaders_.push_back(&reader); }
     // A watcher of play for the runs to come (qdb's trace); none by default.
     void observe(PlayObserver* observer) noexcept { observer_ = observer; }
+    // The user of the game's snapshot for the runs to come; none by default.
+    void shareSnapshot(SnapshotUser* user) noexcept { snapshotUser_ = user; }
 
     // How the last run ended (for tests and the program entry); empty before
     // a run has ended.
@@ -35,6 +48,7 @@ private:
     std::filesystem::path directory_;
     std::vector<TranscriptReader*> transcriptReaders_;
     PlayObserver* observer_ = nullptr;
+    SnapshotUser* snapshotUser_ = nullptr;
     std::optional<ProgramEnd::Reason> endReason_;
 };
 

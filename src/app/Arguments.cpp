@@ -10,6 +10,7 @@ Arguments Arguments::parse(std::span<const char* const> arguments) {
         if (text == "--help") parsed.help = true;
         if (text == "--version") parsed.version = true;
         if (text == "--plain") parsed.plain = true;
+        if (text == "--json") parsed.json = true;
         if (text == TRANSCRIPT) {
             const bool named = i + 1 < arguments.size() && arguments[i + 1] != nullptr;
             parsed.transcript = named ? arguments[++i] : "";

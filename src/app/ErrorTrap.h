@@ -3,6 +3,7 @@
 // reports a failure, then lets the player resume play (Enter) or stop (Esc);
 // otherwise a failure ends the program with the fatal report.
 
+#include <optional>
 #include <utility>
 
 #include "console/Console.h"
@@ -28,6 +29,19 @@ public:
         } catch (const RuntimeFailure& failure) {
             handle(failure);
         }
+    }
+
+    // Runs work that is refused whole when it fails, such as a game handed in
+    // by a program that plays: the failure comes back instead of being
+    // reported, and play goes on where it stood.
+    template <typename Work>
+    static std::optional<RuntimeFailure> attempt(Work&& work) {
+        try {
+            std::forward<Work>(work)();
+        } catch (const RuntimeFailure& failure) {
+            return failure;
+        }
+        return std::nullopt;
     }
 
     // The report and the recovery prompt for one failure; returns on Enter.

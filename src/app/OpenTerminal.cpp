@@ -43,4 +43,11 @@ Display openDisplay(bool plain) {
     return Display{std::move(stream), reader};
 }
 
+std::unique_ptr<JsonTerminal> openJsonDisplay() {
+    fillClosedStandardDescriptors();
+    std::signal(SIGPIPE, SIG_IGN);
+    signalWatch::watchTermination();
+    return std::make_unique<JsonTerminal>(descriptorInput(STDIN_FILENO), STDOUT_FILENO);
+}
+
 }  // namespace quorvan

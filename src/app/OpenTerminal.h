@@ -5,6 +5,7 @@
 
 #include "console/Terminal.h"
 #include "console/Transcript.h"
+#include "displays/JsonTerminal.h"
 
 namespace quorvan {
 
@@ -16,5 +17,8 @@ struct Display {
 // The real terminal when standard input and output are both terminals (and
 // plain is not asked for), the plain stream otherwise.
 Display openDisplay(bool plain);
+
+// The JSON display on standard input and output.
+std::unique_ptr<JsonTerminal> openJsonDisplay();
 
 }  // namespace quorvan

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/Arguments.h"
+#include "app/JsonPlay.h"
 #include "app/OpenTerminal.h"
 #include "displays/TranscriptFile.h"
 #include "displays/WriteThroughTerminal.h"
@@ -41,12 +42,16 @@ int main(int argc, char** argv) {
         transcript = std::move(opened.file);
     }
     try {
-        const quorvan::Display display = quorvan::openDisplay(arguments.plain);
-        std::optional<quorvan::WriteThroughTerminal> writingThrough;
-        if (transcript) writingThrough.emplace(*display.terminal, *transcript);
-        quorvan::App app(writingThrough ? *writingThrough : *display.terminal, ".", display.transcriptReader);
-        if (transcript) app.addTranscriptReader(*transcript);
-        app.run();
+        if (arguments.json) {
+            quorvan::playThroughJson(*quorvan::openJsonDisplay(), ".", transcript.get());
+        } else {
+            const quorvan::Display display = quorvan::openDisplay(arguments.plain);
+            std::optional<quorvan::WriteThroughTerminal> writingThrough;
+            if (transcript) writingThrough.emplace(*display.terminal, *transcript);
+            quorvan::App app(writingThrough ? *writingThrough : *display.terminal, ".", display.transcriptReader);
+            if (transcript) app.addTranscriptReader(*transcript);
+            app.run();
+        }
     } catch (const std::exception& unexpected) {
         // App::run has restored the terminal on its way out.
         std::fprintf(stderr, "quorvan: %s\n", unexpected.what());

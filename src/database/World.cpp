@@ -42,8 +42,6 @@ Int16 pointerAt(const std::vector<Int16>& pointers, std::int64_t position, std::
     return pointers[static_cast<std::size_t>(position)];
 }
 
-constexpr int FLAG_COUNT = 256;
-
 }  // namespace
 
 World::World() { resetPlayState(); }
@@ -74,6 +72,10 @@ const Bytes& World::roomEntry(int r) const { return tableEntry(rooms_, r, loc::W
 void World::entryFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_ENTRY); }
 
 void World::locationFailure() { raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_LOCATION); }
+
+void World::flagFailure(bool setting) {
+    raiseFailure(failure::ILLEGAL_FUNCTION_CALL, setting ? loc::WORLD_SET_FLAG : loc::WORLD_FLAG);
+}
 
 void World::storeLocation(int n, std::uint8_t value) {
     Bytes& entry = tableEntry(objects_, n, loc::WORLD_SET_LOCATION);
@@ -198,20 +200,6 @@ void World::setVisited(int r, char mark) {
     }
     const auto index = static_cast<std::size_t>(r - 1);
     if (index < visited.size()) visited[index] = mark;
-}
-
-bool World::flag(int n) const {
-    if (n < 0 || n >= FLAG_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_FLAG);
-    const auto word = static_cast<std::uint16_t>(flagWords[static_cast<std::size_t>(n / 8)]);
-    return ((word >> (n % 8)) & 1u) != 0;
-}
-
-void World::setFlag(int n, bool value) {
-    if (n < 0 || n >= FLAG_COUNT) raiseFailure(failure::ILLEGAL_FUNCTION_CALL, loc::WORLD_SET_FLAG);
-    Int16& word = flagWords[static_cast<std::size_t>(n / 8)];
-    const auto bit = static_cast<std::uint16_t>(1u << (n % 8));
-    const auto bits = static_cast<std::uint16_t>(word);
-    word = static_cast<Int16>(value ? (bits | bit) : (bits & ~bit));
 }
 
 }  // namespace quorvan

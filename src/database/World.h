@@ -38,25 +38,26 @@ struct Vocabulary {
 
 // The positions 1, 2, ... of a table's real entries, for a range-for: they
 // stop before the first end mark, after MAX_ENTRIES entries or at the
-// table's end. Each step tests the next entry, so a scan reads the table once.
+// table's end. Each step tests the next entry, so a scan reads the table once;
+// the table's extent is taken once, when the scan begins.
 class EntryPositions {
 public:
     struct End {};
     class Iterator {
     public:
-        Iterator(const std::vector<Bytes>& table, int n) noexcept : table_(&table), n_(n) {}
+        Iterator(std::span<const Bytes> table, int n) noexcept : table_(table), n_(n) {}
         int operator*() const noexcept { return n_; }
         Iterator& operator++() noexcept {
             ++n_;
             return *this;
         }
         bool operator==(End) const noexcept {
-            return n_ > MAX_ENTRIES || static_cast<std::size_t>(n_) >= table_->size() ||
-                   isEndMarkEntry((*table_)[static_cast<std::size_t>(n_)]);
+            return n_ > MAX_ENTRIES || static_cast<std::size_t>(n_) >= table_.size() ||
+                   isEndMarkEntry(table_[static_cast<std::size_t>(n_)]);
         }
 
     private:
-        const std::vector<Bytes>* table_;
+        std::span<const Bytes> table_;
         int n_;
     };
 
@@ -70,10 +71,11 @@ public:
     }
 
 private:
-    const std::vector<Bytes>& table_;
+    std::span<const Bytes> table_;
 };
 
 inline constexpr std::size_t MOVE_COUNTER = 0;
+inline constexpr int FLAG_COUNT = 256;
 
 class World {
 public:
@@ -198,12 +200,14 @@ public:
     void setVisited(int r, char mark);  // r outside 1..VISITED_LENGTH is failure 5
 
     // --- Flags --------------------------------------------------------------
+    // Inline below: conditions and actions test and change flags every turn.
     bool flag(int n) const;  // bit n%8 of word n/8
     void setFlag(int n, bool value);
 
 private:
     [[noreturn]] static void locationFailure();
     [[noreturn]] static void entryFailure();
+    [[noreturn]] static void flagFailure(bool setting);
     void storeLocation(int n, std::uint8_t value);  // byte 1 of entry n, nothing else
     void addWeightOf(int n, int sign);              // load += sign x weight of n, wrapped
     // Inline: the loader stores every entry of every table through it.
@@ -230,6 +234,20 @@ inline std::uint8_t World::location(int n) const {
     const Bytes& entry = objects_[static_cast<std::size_t>(n)];
     if (entry.empty()) locationFailure();
     return byteAt(entry, 0);
+}
+
+inline bool World::flag(int n) const {
+    if (n < 0 || n >= FLAG_COUNT) flagFailure(false);
+    const auto word = static_cast<std::uint16_t>(flagWords[static_cast<std::size_t>(n / 8)]);
+    return ((word >> (n % 8)) & 1u) != 0;
+}
+
+inline void World::setFlag(int n, bool value) {
+    if (n < 0 || n >= FLAG_COUNT) flagFailure(true);
+    Int16& word = flagWords[static_cast<std::size_t>(n / 8)];
+    const auto bit = static_cast<std::uint16_t>(1u << (n % 8));
+    const auto bits = static_cast<std::uint16_t>(word);
+    word = static_cast<Int16>(value ? (bits | bit) : (bits & ~bit));
 }
 
 }  // namespace quorvan

@@ -64,9 +64,11 @@ private:
 
 }  // namespace
 
+std::unique_ptr<StreamInput> descriptorInput(int input) { return std::make_unique<DescriptorInput>(input); }
+
 StreamTerminal::StreamTerminal(int input, int output, std::unique_ptr<StreamInput> bytes)
     : output_(output), bytes_(std::move(bytes)) {
-    if (!bytes_) bytes_ = std::make_unique<DescriptorInput>(input);
+    if (!bytes_) bytes_ = descriptorInput(input);
     outputBuffer_.reserve(OUTPUT_CHUNK);
     termios modes{};
     if (isatty(input) != 0 && tcgetattr(input, &modes) == 0) live_ = std::make_unique<LiveKeyboard>(input, output, modes);

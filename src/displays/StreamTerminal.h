@@ -30,6 +30,10 @@ public:
     virtual std::size_t read(std::span<char> buffer, bool wait) = 0;
 };
 
+// The bytes of an input descriptor, read while watching for the signals
+// that end the run (for displays that read their input as bytes).
+std::unique_ptr<StreamInput> descriptorInput(int input);
+
 class StreamTerminal : public Terminal, public TranscriptReader {
 public:
     // Reads keys from input and writes the transcript to output; the

@@ -12,5 +12,7 @@ inline constexpr std::int32_t GO_EXIT_NOT_A_ROOM = 400;
 // A noun's object number that names no object of the adventure.
 inline constexpr std::int32_t TAKE_NOT_AN_OBJECT = 410;
 inline constexpr std::int32_t DROP_NOT_AN_OBJECT = 411;
+// A game put back at the command prompt that is larger than any save file.
+inline constexpr std::int32_t SNAPSHOT_TOO_LARGE = 420;
 
 }  // namespace quorvan::playLocation

@@ -75,7 +75,7 @@ void TurnCycle::listObjects() {
 // The loop without a watcher stays as bare as it was: it runs every turn.
 void TurnCycle::runAutoActions() {
     if (observer_ == nullptr) {
-        for (const int k : world_.realAutoActions()) runner_.run(world_.autoAction(k));
+        runner_.runAutoActions();
         return;
     }
     for (const int k : world_.realAutoActions()) {
@@ -103,10 +103,21 @@ const std::string& TurnCycle::readCommand() {
     for (;;) {
         showStatusLine();
         command_.clear();
-        const std::string& line = console_.readLine(">");
+        const std::string& line = readAtPrompt();
         if (!line.empty()) return line;
         console_.printText("Hello?", true);
     }
+}
+
+const std::string& TurnCycle::readAtPrompt() {
+    struct AtPrompt {
+        bool& flag;
+        explicit AtPrompt(bool& f) : flag(f) { flag = true; }
+        AtPrompt(const AtPrompt&) = delete;
+        AtPrompt& operator=(const AtPrompt&) = delete;
+        ~AtPrompt() { flag = false; }
+    } atPrompt(atCommandPrompt_);
+    return console_.readLine(">");
 }
 
 }  // namespace quorvan

@@ -37,6 +37,9 @@ public:
     const std::string& readCommand();
     // One command step: read a line, parse it and dispatch it.
     CommandOutcome commandStep();
+    // True while readCommand waits for the line after its prompt: the one
+    // place where the game can be taken and put back whole (PromptSnapshot).
+    bool atCommandPrompt() const noexcept { return atCommandPrompt_; }
 
 private:
     World& world_;
@@ -48,9 +51,11 @@ private:
     CommandDispatcher dispatcher_;
     StatusLine statusLine_;
     PlayObserver* observer_ = nullptr;
+    bool atCommandPrompt_ = false;
     Bytes text_;  // the text being shown, fetched anew each time into one buffer
 
     void listObjects();
+    const std::string& readAtPrompt();
 };
 
 }  // namespace quorvan

@@ -2,15 +2,16 @@
 // replaces the file only once it is completely written; a restore reads and
 // checks the whole file before it changes anything, and closes it either way.
 
-#include "tokens/ProgramRunner.h"
 #include "tokens/SaveFile.h"
 #include "tokens/SaveFileAccess.h"
 #include "tokens/SaveFileName.h"
+#include "tokens/SavedGames.h"
 
-namespace quorvan {
+namespace quorvan::tokens {
 
-auto ProgramRunner::saveGame() -> Step {
-    if (!actionGate()) return Step::NEXT;
+Step saveGame(TokenRun& run, TokenStep) {
+    World& world_ = run.world;
+    Console& console_ = run.console;
     const std::string name = console_.readLine("Save file");
     if (name.empty()) {
         console_.printText("No Save file given. Save not done.", true);
@@ -19,12 +20,13 @@ auto ProgramRunner::saveGame() -> Step {
     // A save named after the adventure's own data or text file would replace
     // the adventure itself with a saved game.
     const AdventureFiles adventure{world_.dataFileIdentity, world_.textFile.identity()};
-    writeSaveFile(directory_, saveFileName(name), saveFileText(captureSavedGame(world_)), adventure);
+    writeSaveFile(run.directory, saveFileName(name), saveFileText(captureSavedGame(world_)), adventure);
     return Step::FOLD;
 }
 
-auto ProgramRunner::restoreGame() -> Step {
-    if (!actionGate()) return Step::NEXT;
+Step restoreGame(TokenRun& run, TokenStep) {
+    World& world_ = run.world;
+    Console& console_ = run.console;
     const std::string name = console_.readLine("Load file");
     if (name.empty()) {
         console_.printText("No Load file given. Restore not done.", true);
@@ -32,11 +34,11 @@ auto ProgramRunner::restoreGame() -> Step {
     }
     SavedGame game;
     {
-        DataFile file = openSaveFile(directory_, saveFileName(name), SAVE_FILE_SIZE_LIMIT);
+        DataFile file = openSaveFile(run.directory, saveFileName(name), SAVE_FILE_SIZE_LIMIT);
         game = readSavedGame(file, world_.objectEnd());
     }
     restoreSavedGame(world_, game);
     return Step::FOLD;
 }
 
-}  // namespace quorvan
+}  // namespace quorvan::tokens

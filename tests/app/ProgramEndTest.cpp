@@ -8,6 +8,7 @@
 
 #include "support/DatabaseFixture.h"
 #include "support/GameHarness.h"
+#include "support/TokenPrograms.h"
 
 namespace quorvan::testing {
 namespace {
@@ -100,8 +101,8 @@ DatabaseFixture failingAdventure() {
     fixture.rooms.push_back({{0, 0, 0, 0, 0, 0}, "Cellar", "A damp cellar."});
     fixture.verbs = {"", "", "", "ZAP", "END"};
     fixture.nounsPerVerb = 2;
-    fixture.programs[{4, 1}] = std::string("\x01\x00", 2);
-    fixture.programs[{5, 1}] = std::string("\x2f\x00", 2);
+    fixture.programs[{4, 1}] = program({"carried", 0});
+    fixture.programs[{5, 1}] = program({"game-over", 0});
     return fixture;
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/DatabaseFixture.h"
 #include "support/GameHarness.h"
+#include "support/TokenPrograms.h"
 
 namespace quorvan::testing {
 namespace {
@@ -14,7 +15,7 @@ DatabaseFixture adventureWithSave() {
     DatabaseFixture fixture;
     fixture.verbs = {"TAKE", "DROP", "GO", "SAVE"};
     fixture.rooms = {{{}, "Study", "A quiet study.\r"}};
-    fixture.programs[{4, 1}] = std::string("\x39\x00", 2);  // save, end
+    fixture.programs[{4, 1}] = program({"save-game", 0});
     return fixture;
 }
 

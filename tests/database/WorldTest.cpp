@@ -193,7 +193,9 @@ TEST(World, AMoveThatCannotReadAWeightChangesNothing) {
     for (const auto& [name, move] : cases) {
         SCOPED_TRACE(name);
         World world = movingWorld();
-        EXPECT_EQ(failureOf([&] { move(world); }), failure::ILLEGAL_FUNCTION_CALL);
+        // clang 14 cannot capture a structured binding in a lambda.
+        const std::function<void(World&)>& moveIt = move;
+        EXPECT_EQ(failureOf([&] { moveIt(world); }), failure::ILLEGAL_FUNCTION_CALL);
         EXPECT_EQ(world.load, 20);
         EXPECT_EQ(locationsOf(world), "1 255 3 255 ");
     }

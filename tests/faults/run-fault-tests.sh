@@ -7,7 +7,8 @@
 # The plain stream serves where no terminal is needed; tmux (a server of its
 # own) where one is.
 #
-# usage: run-fault-tests.sh QUORVAN_BINARY BUILD_DIR
+# usage: run-fault-tests.sh QUORVAN_BINARY BUILD_DIR   (the build's tests/make-fault-fixture
+# writes the adventure played)
 set -u
 
 if [ $# -ne 2 ]; then
@@ -16,7 +17,6 @@ if [ $# -ne 2 ]; then
 fi
 QUORVAN=$(realpath "$1")
 BUILD_DIR=$(realpath "$2")
-SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 WORK=$(mktemp -d)
@@ -38,18 +38,10 @@ trap cleanup EXIT
 
 # --- The adventure ----------------------------------------------------------
 
-compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null)
-[ -n "$compiler" ] || compiler=c++
-if ! "$compiler" -std=c++20 -I"$SOURCE_DIR/tests" -I"$SOURCE_DIR/src" \
-        "$SOURCE_DIR/tests/faults/make-fault-fixture.cpp" "$SOURCE_DIR/tests/support/DatabaseFixture.cpp" \
-        -o "$WORK/make-fault-fixture" 2>"$WORK/compile.log"; then
-    fail "the fault adventure's maker compiles" "$WORK/compile.log"
-    summary
-    exit 1
-fi
+FIXTURE_MAKER="$BUILD_DIR/tests/make-fault-fixture"
 GAME=$WORK/game
 mkdir -p "$GAME/template"
-"$WORK/make-fault-fixture" "$GAME/template" || {
+"$FIXTURE_MAKER" "$GAME/template" || {
     fail "the fault adventure could be written"
     summary
     exit 1

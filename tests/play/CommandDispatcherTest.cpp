@@ -5,6 +5,7 @@
 
 #include "PlayFixture.h"
 #include "play/CommandDispatcher.h"
+#include "support/TokenPrograms.h"
 
 namespace quorvan::testing {
 namespace {
@@ -132,11 +133,11 @@ TEST(CommandDispatcher, FetchProgramCutsAfterTheFirstZeroByte) {
     BuiltInCommands builtIns(game.world, game.console, game.command);
     CommandDispatcher dispatcher(game.world, game.console, builtIns);
     const Int16 examineLamp = game.world.actionEntry(4, 2);
-    EXPECT_EQ(dispatcher.fetchProgram(examineLamp), std::string("\x2e\x05\x00", 3));
+    EXPECT_EQ(dispatcher.fetchProgram(examineLamp), program({"print", 5, 0}));
     // Texts of blanks hold no zero byte: the empty program.
     EXPECT_EQ(dispatcher.fetchProgram(game.world.objectText(mill::LAMP)), "");
     // The zero byte ends the program even where it was meant as an argument.
-    EXPECT_EQ(dispatcher.fetchProgram(game.world.actionEntry(8, 1)), std::string("\x2e\x00", 2));
+    EXPECT_EQ(dispatcher.fetchProgram(game.world.actionEntry(8, 1)), program({"print", 0}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "database/DataFile.h"
 #include "database/Loader.h"
 #include "support/ProgramEnd.h"
+#include "support/TokenPrograms.h"
 
 namespace quorvan::testing {
 namespace {
@@ -67,17 +68,17 @@ DatabaseFixture millAdventure() {
     };
     f.messages = {"The door creaks open.\r", "You see nothing special.\r", "A cold wind blows.\r",
                   "The box is nailed down.\r", "The lamp is dented.\r"};
-    f.autoActions = {std::string("\x15\x02\x2e\x03\x00", 5)};
+    f.autoActions = {program({"in-room", 2, "print", 3, 0})};
     f.programs = {
-        {{1, 3}, std::string("\x2e\x04\x00", 3)},  // TAKE BOX: message 4
-        {{4, 1}, std::string("\x2e\x02\x00", 3)},  // EXAMINE: message 2
-        {{4, 2}, std::string("\x2e\x05\x00", 3)},  // EXAMINE LAMP: message 5
-        {{7, 7}, std::string("\x2e\x01\x00", 3)},  // OPEN DOOR: message 1
-        {{8, 1}, std::string("\x2e\x00\x2e\x01\x00", 5)},  // PUT: cut short by its zero argument
-        {{9, 1}, std::string("\x31\x00", 2)},      // SNUFF: light off
-        {{10, 1}, std::string("\x30\x00", 2)},     // LIGHT: light on
-        {{11, 1}, std::string("\x26\x03\x00", 3)}, // XYZZY: to the great hall
-        {{12, 1}, std::string("\x00", 1)},         // WAIT: the empty program
+        {{1, 3}, program({"print", 4, 0})},             // TAKE BOX
+        {{4, 1}, program({"print", 2, 0})},             // EXAMINE
+        {{4, 2}, program({"print", 5, 0})},             // EXAMINE LAMP
+        {{7, 7}, program({"print", 1, 0})},             // OPEN DOOR
+        {{8, 1}, program({"print", 0, "print", 1, 0})},  // PUT: cut short by its zero argument
+        {{9, 1}, program({"light-off", 0})},            // SNUFF
+        {{10, 1}, program({"light-on", 0})},            // LIGHT
+        {{11, 1}, program({"go-to", 3, 0})},            // XYZZY: to the great hall
+        {{12, 1}, program({0})},                        // WAIT: the empty program
     };
     return f;
 }

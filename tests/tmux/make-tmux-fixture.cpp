@@ -19,10 +19,12 @@
 #include "displays/ScreenWindow.h"
 #include "support/DatabaseFixture.h"
 #include "support/GameHarness.h"
+#include "support/TokenPrograms.h"
 
 namespace {
 
 using quorvan::testing::DatabaseFixture;
+using quorvan::testing::program;
 
 DatabaseFixture symbolsAdventure() {
     DatabaseFixture fixture;
@@ -31,8 +33,8 @@ DatabaseFixture symbolsAdventure() {
     fixture.rooms.push_back({{0, 0, 0, 0, 0, 0}, "Vault", "A quiet vault."});
     fixture.verbs = {"", "", "", "ZAP", "END"};
     fixture.nounsPerVerb = 2;
-    fixture.programs[{4, 1}] = std::string("\x01\x00", 2);  // is object 0 here? failure 5
-    fixture.programs[{5, 1}] = std::string("\x2f\x00", 2);  // game over
+    fixture.programs[{4, 1}] = program({"carried", 0});  // object 0: failure 5
+    fixture.programs[{5, 1}] = program({"game-over", 0});
     return fixture;
 }
 

@@ -34,13 +34,14 @@ TEST(LoadedAdventure, MessagesObjectsAndGameOver) {
     command.nounObject = 1;
     ProgramRunner runner(world, console, command, directory.path());
     // Take the lamp, say so, bring the key, score, report health.
-    runner.run(TokenTestbed::program({8 + 128, 31, 255, 46, 1, 2 + 128, 2, 27, 2, 46, 2, 40, 10, 50, 0}));
+    runner.run(program({"not noun-carried", "move-noun", 255, "print", 1, "not here", 2, "bring", 2, "print", 2,
+                        "add-score", 10, "report-health", 0}));
     EXPECT_EQ(world.location(1), CARRIED);
     EXPECT_EQ(world.location(2), 1);
     EXPECT_EQ(world.load, 10);
     EXPECT_TRUE(runner.doneFlag);
     try {
-        runner.run(TokenTestbed::program({47}));
+        runner.run(program({"game-over"}));
         ADD_FAILURE() << "the game did not end";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.reason(), ProgramEnd::Reason::GAME_OVER);

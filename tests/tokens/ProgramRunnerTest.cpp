@@ -10,12 +10,9 @@
 namespace quorvan::testing {
 namespace {
 
-constexpr int MARK = 128;
-constexpr int LIGHT_IS_ON = 22;   // a condition without arguments
-constexpr int IN_ROOM = 21;       // condition: player in room a
-constexpr int ADD_SCORE = 40;     // a plain action, the probe of most tests
-constexpr int PAUSE = 51;         // an action that ends with the fold
-constexpr int END_OF_CLAUSE = 56;
+// "lit" is a condition without arguments, "in-room" 9 one that fails (the
+// player is in room 1), "add-score" the probe of most tests and "pause" an
+// action that ends with the fold.
 
 // Score 1: clause true after the condition (so its last result is true too);
 // 0: clause false and last result false; 2: clause false, last result true.
@@ -42,11 +39,10 @@ TEST(ResultFold, FourCasesOfMarkAndClauseTruth) {
         SCOPED_TRACE(c.name);
         TokenTestbed bed;
         bed.world.lightOn = truth(c.result);
-        Bytes program;
-        if (c.falseClauseBefore) program += TokenTestbed::program({IN_ROOM, 9});
-        program += TokenTestbed::program({c.marked ? LIGHT_IS_ON + MARK : LIGHT_IS_ON, ADD_SCORE, 1,
-                                          END_OF_CLAUSE, PAUSE, 0, ADD_SCORE, 2});
-        bed.run(program);
+        Bytes bytes;
+        if (c.falseClauseBefore) bytes += program({"in-room", 9});
+        bytes += program({c.marked ? "not lit" : "lit", "add-score", 1, "end", "pause", 0, "add-score", 2});
+        bed.run(bytes);
         EXPECT_EQ(bed.world.score, c.score);
     }
 }
@@ -54,22 +50,22 @@ TEST(ResultFold, FourCasesOfMarkAndClauseTruth) {
 TEST(ActionGate, MarkAndClauseTruthDecideWhetherAnActionTakesEffect) {
     struct Case {
         const char* name;
-        std::vector<int> program;
+        Bytes program;
         int score;
         bool done;
     };
     const std::vector<Case> cases = {
-        {"plain, true clause", {ADD_SCORE, 3}, 3, true},
-        {"marked, true clause", {ADD_SCORE + MARK, 3}, 0, false},
-        {"plain, false clause", {IN_ROOM, 9, ADD_SCORE, 3}, 0, false},
-        {"marked, false clause", {IN_ROOM, 9, ADD_SCORE + MARK, 3}, 3, true},
-        {"action before a failing condition", {ADD_SCORE, 3, IN_ROOM, 9}, 3, true},
-        {"zero change still counts", {ADD_SCORE, 128}, 0, true},
+        {"plain, true clause", program({"add-score", 3}), 3, true},
+        {"marked, true clause", program({"else add-score", 3}), 0, false},
+        {"plain, false clause", program({"in-room", 9, "add-score", 3}), 0, false},
+        {"marked, false clause", program({"in-room", 9, "else add-score", 3}), 3, true},
+        {"action before a failing condition", program({"add-score", 3, "in-room", 9}), 3, true},
+        {"zero change still counts", program({"add-score", 128}), 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TokenTestbed bed;
-        bed.run(Bytes(c.program.begin(), c.program.end()));
+        bed.run(c.program);
         EXPECT_EQ(bed.world.score, c.score);
         EXPECT_EQ(bed.runner.doneFlag, c.done);
     }
@@ -78,28 +74,28 @@ TEST(ActionGate, MarkAndClauseTruthDecideWhetherAnActionTakesEffect) {
 TEST(ActionGate, NothingInTheRunnerClearsTheDoneFlag) {
     TokenTestbed bed;
     bed.runner.doneFlag = true;
-    bed.run({IN_ROOM, 9});
+    bed.run({"in-room", 9});
     EXPECT_TRUE(bed.runner.doneFlag);
 }
 
 TEST(StepLoop, EndsAtTokenZeroByte128OrTheEndOfTheProgram) {
     struct Case {
         const char* name;
-        std::vector<int> program;
+        Bytes program;
         int score;
     };
     const std::vector<Case> cases = {
-        {"empty", {}, 0},
-        {"token 0", {0}, 0},
-        {"byte 128", {128}, 0},
-        {"after token 0", {ADD_SCORE, 1, 0, ADD_SCORE, 1}, 1},
-        {"after byte 128", {ADD_SCORE, 1, 128, ADD_SCORE, 1}, 1},
-        {"no token 0, clause false at the end", {ADD_SCORE, 1, IN_ROOM, 9}, 1},
+        {"empty", program({}), 0},
+        {"token 0", program({0}), 0},
+        {"byte 128", program({128}), 0},
+        {"after token 0", program({"add-score", 1, 0, "add-score", 1}), 1},
+        {"after byte 128", program({"add-score", 1, 128, "add-score", 1}), 1},
+        {"no token 0, clause false at the end", program({"add-score", 1, "in-room", 9}), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TokenTestbed bed;
-        EXPECT_EQ(bed.failureOf(Bytes(c.program.begin(), c.program.end())), std::nullopt);
+        EXPECT_EQ(bed.failureOf(c.program), std::nullopt);
         EXPECT_EQ(bed.world.score, c.score);
         EXPECT_EQ(bed.runner.doneFlag, c.score != 0);
     }
@@ -109,33 +105,33 @@ TEST(StepLoop, EndsAtTokenZeroByte128OrTheEndOfTheProgram) {
 // longer one fails when the position would pass it rather than end silently.
 TEST(StepLoop, AProgramLongerThan32767BytesIsFailure5) {
     TokenTestbed bed;
-    const Bytes longest(32767, static_cast<char>(LIGHT_IS_ON));
+    const Bytes longest(32767, toChar(tokenByte("lit")));
     EXPECT_EQ(bed.failureOf(longest), std::nullopt);
-    EXPECT_EQ(bed.failureOf(longest + static_cast<char>(LIGHT_IS_ON)), 5);
-    EXPECT_EQ(bed.failureOf(longest.substr(1) + TokenTestbed::program({ADD_SCORE, 1})), 5);
+    EXPECT_EQ(bed.failureOf(longest + program({"lit"})), 5);
+    EXPECT_EQ(bed.failureOf(longest.substr(1) + program({"add-score", 1})), 5);
 }
 
 TEST(EndOfClause, ATrueClauseEndsTheRunAndAFalseOneStartsTheNext) {
-    for (const int token : {END_OF_CLAUSE, END_OF_CLAUSE + MARK}) {
+    for (const char* token : {"end", "else end"}) {
         SCOPED_TRACE(token);
         TokenTestbed bed;
-        bed.run({ADD_SCORE, 1, token, ADD_SCORE, 2});
+        bed.run({"add-score", 1, token, "add-score", 2});
         EXPECT_EQ(bed.world.score, 1);
 
         TokenTestbed failing;
-        failing.run({IN_ROOM, 9, token, ADD_SCORE, 2});
+        failing.run({"in-room", 9, token, "add-score", 2});
         EXPECT_EQ(failing.world.score, 2);
         EXPECT_TRUE(failing.runner.doneFlag);
     }
     TokenTestbed bed;
-    bed.run({END_OF_CLAUSE});
+    bed.run({"end"});
     EXPECT_FALSE(bed.runner.doneFlag);
 }
 
 // A failing condition, plain A, marked B, token 56, plain C, token 0.
 TEST(EndOfClause, MarkedActionsOfAFailedClauseAndTheNextClause) {
     TokenTestbed bed;
-    bed.run({IN_ROOM, 9, ADD_SCORE, 1, ADD_SCORE + MARK, 2, END_OF_CLAUSE, ADD_SCORE, 4, 0});
+    bed.run({"in-room", 9, "add-score", 1, "else add-score", 2, "end", "add-score", 4, 0});
     EXPECT_EQ(bed.world.score, 6);
 }
 
@@ -144,7 +140,7 @@ TEST(EndOfClause, MarkedActionsOfAFailedClauseAndTheNextClause) {
 TEST(EndOfClause, FoldActionAfterAFailedClauseFalsifiesTheNewClause) {
     TokenTestbed bed;
     bed.command.commandLine = "get lamp";
-    bed.run({IN_ROOM, 9, END_OF_CLAUSE, 52, ADD_SCORE, 1, ADD_SCORE + MARK, 2, END_OF_CLAUSE});
+    bed.run({"in-room", 9, "end", "echo-line", "add-score", 1, "else add-score", 2, "end"});
     EXPECT_EQ(bed.row(1), " get lamp");
     EXPECT_EQ(bed.world.score, 2);
 }
@@ -172,40 +168,40 @@ TEST(UndefinedTokens, ReportTheTokenNumberAndConsumeNoArgument) {
     // the clause false again.
     {
         TokenTestbed bed;
-        bed.run({IN_ROOM, 9, 200, ADD_SCORE + MARK, 1, END_OF_CLAUSE, 200, PAUSE, 0, ADD_SCORE, 2});
+        bed.run({"in-room", 9, 200, "else add-score", 1, "end", 200, "pause", 0, "add-score", 2});
         EXPECT_EQ(bed.world.score, 1);
     }
     TokenTestbed bed;
-    bed.run({200, ADD_SCORE, 5});
+    bed.run({200, "add-score", 5});
     EXPECT_EQ(bed.world.score, 5);
 }
 
 TEST(ProgramCutShort, AnArgumentPastTheEndIsFailure5AndEarlierEffectsStay) {
     struct Case {
         const char* name;
-        std::vector<int> program;
+        Bytes program;
         std::optional<int> failure;
         int score;
     };
     const std::vector<Case> cases = {
-        {"one argument missing", {ADD_SCORE}, 5, 0},
-        {"second argument missing", {ADD_SCORE, 7, 4, 1}, 5, 7},
-        {"skipped action still reads", {ADD_SCORE + MARK}, 5, 0},
-        {"condition in a false clause still reads", {IN_ROOM, 9, 17, 1}, 5, 0},
-        {"cut right after a complete token", {ADD_SCORE, 7}, std::nullopt, 7},
+        {"one argument missing", program({"add-score"}), 5, 0},
+        {"second argument missing", program({"add-score", 7, "at", 1}), 5, 7},
+        {"skipped action still reads", program({"else add-score"}), 5, 0},
+        {"condition in a false clause still reads", program({"in-room", 9, "at-least", 1}), 5, 0},
+        {"cut right after a complete token", program({"add-score", 7}), std::nullopt, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TokenTestbed bed;
-        EXPECT_EQ(bed.failureOf(Bytes(c.program.begin(), c.program.end())), c.failure);
+        EXPECT_EQ(bed.failureOf(c.program), c.failure);
         EXPECT_EQ(bed.world.score, c.score);
     }
 }
 
-// Every defined token, marked so that actions are skipped, with all of its
-// argument bytes and then byte 200: the undefined-token report proves the
-// token took exactly its arguments; one byte fewer is failure 5. The token
-// table, which qdb compiles and decodes by, says the same counts.
+// Every defined token by number, marked so that actions are skipped, with all
+// of its argument bytes and then byte 200: the undefined-token report proves
+// the token took exactly its arguments; one byte fewer is failure 5. The
+// token table, which qdb compiles and decodes by, says the same counts.
 TEST(Dispatch, EveryTokenTakesExactlyItsArgumentBytes) {
     const std::vector<int> argumentCount = {
         -1, 1, 1, 1, 2, 1, 1, 2, 0, 0, 0, 1, 0, 1, 1, 1, 2, 2, 2, 2,  //  0-19
@@ -220,15 +216,15 @@ TEST(Dispatch, EveryTokenTakesExactlyItsArgumentBytes) {
         EXPECT_EQ(tokenByNumber(token)->argCount, count);
         TokenTestbed bed;
         bed.command.nounObject = 1;
-        Bytes program = TokenTestbed::program({token + MARK});
-        program += Bytes(static_cast<std::size_t>(count), '\x01');
-        EXPECT_EQ(bed.failureOf(program + '\xC8'), std::nullopt);
+        Bytes bytes(1, toChar(static_cast<std::uint8_t>(token | NEGATION_MARK)));
+        bytes += Bytes(static_cast<std::size_t>(count), '\x01');
+        EXPECT_EQ(bed.failureOf(bytes + '\xC8'), std::nullopt);
         EXPECT_EQ(bed.row(1), "Undefined token encountered: 72");
         EXPECT_FALSE(bed.runner.doneFlag);
         if (count > 0) {
             TokenTestbed cut;
             cut.command.nounObject = 1;
-            EXPECT_EQ(cut.failureOf(program.substr(0, program.size() - 1)), 5);
+            EXPECT_EQ(cut.failureOf(bytes.substr(0, bytes.size() - 1)), 5);
         }
     }
 }

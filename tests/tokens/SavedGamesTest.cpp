@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TokenTestbed.h"
@@ -29,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int SAVE = 57;
-constexpr int RESTORE = 58;
+constexpr const char* SAVE = "save-game";
+constexpr const char* RESTORE = "restore-game";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -128,7 +129,7 @@ TEST(SaveGame, AnExistingFileIsFoundWhateverTheLetterCase) {
 }
 
 TEST(SavedGames, AnEmptyNameDoesNothingButTheMessageAndTheFold) {
-    const std::vector<std::pair<int, std::string>> cases = {
+    const std::vector<std::pair<std::string_view, std::string>> cases = {
         {SAVE, "No Save file given. Save not done."}, {RESTORE, "No Load file given. Restore not done."}};
     for (const auto& [token, message] : cases) {
         SCOPED_TRACE(token);
@@ -137,7 +138,7 @@ TEST(SavedGames, AnEmptyNameDoesNothingButTheMessageAndTheFold) {
         bed.terminal.type("\r");
         // After a failed clause the last result is FALSE: the fold makes the
         // new clause false, so the marked action runs and the plain one not.
-        bed.run({21, 9, 56, token, 40, 1, 40 + 128, 2});
+        bed.run({"in-room", 9, "end", token.data(), "add-score", 1, "else add-score", 2});
         EXPECT_EQ(bed.row(1), token == SAVE ? "Save file" : "Load file");
         EXPECT_EQ(bed.row(2), message);
         EXPECT_EQ(bed.console.cursorRow(), 3);
@@ -151,7 +152,7 @@ TEST(SavedGames, AnEmptyNameDoesNothingButTheMessageAndTheFold) {
 TEST(SavedGames, MarkedInATrueClauseAsksNothing) {
     TokenTestbed bed;
     bed.terminal.type("GAME\r");
-    bed.run({SAVE + 128, RESTORE + 128});
+    bed.run({"else save-game", "else restore-game"});
     EXPECT_EQ(bed.text(), "");
     EXPECT_EQ(bed.terminal.keysWaiting(), 5u);
     EXPECT_FALSE(bed.runner.doneFlag);
@@ -165,7 +166,8 @@ TEST(SavedGames, RestoreBringsBackEverySavedFieldButNotHealth) {
     bed.run({SAVE});
     const std::string saved = saveFileText(captureSavedGame(bed.world));
 
-    bed.run({40, 9, 43, 0, 99, 44, 200, 48, 25, 1, 255, 38, 5, 41, 200});
+    bed.run({"add-score", 9, "set-counter", 0, 99, "set-flag", 200, "light-on", "move", 1, 255, "go-to", 5,
+             "add-health", 200});
     bed.world.lastWeight = 1;
     bed.world.spareSaveValue = 2;
     bed.world.visited = std::string(255, 'Y');
@@ -203,7 +205,7 @@ TEST(RestoreGame, AnyLightValueOtherThanZeroIsOnAndSavesAsRead) {
     TokenTestbed bed;
     writeFile(bed.directory.path() / "LIGHT.SAV", file);
     bed.terminal.type("LIGHT\rAGAIN\r");
-    bed.run({RESTORE, 22, 40, 1, SAVE});
+    bed.run({RESTORE, "lit", "add-score", 1, SAVE});
     EXPECT_EQ(bed.world.score, 5);  // 4 restored, 1 from the light test
     EXPECT_EQ(readFile(bed.directory.path() / "AGAIN.SAV").substr(0, 8), "1,2,5,3,");
 }

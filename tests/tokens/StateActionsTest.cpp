@@ -16,47 +16,51 @@ namespace {
 TEST(StateActions, ScoreHealthAndCounters) {
     struct Case {
         const char* name;
-        std::vector<int> program;
+        Bytes program;
         std::function<void(World&)> before;
         std::function<void(const World&)> check;
     };
     const std::vector<Case> cases = {
-        {"40 signed-magnitude minus", {40, 200}, [](World& w) { w.score = 10; },
+        {"40 signed-magnitude minus", program({"add-score", 200}), [](World& w) { w.score = 10; },
          [](const World& w) { EXPECT_EQ(w.score, -62); }},
-        {"40 byte 128 adds 0", {40, 128}, [](World& w) { w.score = 10; },
+        {"40 byte 128 adds 0", program({"add-score", 128}), [](World& w) { w.score = 10; },
          [](const World& w) { EXPECT_EQ(w.score, 10); }},
-        {"40 byte 255 is -127", {40, 255}, [](World&) {}, [](const World& w) { EXPECT_EQ(w.score, -127); }},
-        {"40 wraps", {40, 1}, [](World& w) { w.score = 32767; },
+        {"40 byte 255 is -127", program({"add-score", 255}), [](World&) {},
+         [](const World& w) { EXPECT_EQ(w.score, -127); }},
+        {"40 wraps", program({"add-score", 1}), [](World& w) { w.score = 32767; },
          [](const World& w) { EXPECT_EQ(w.score, -32768); }},
-        {"41 clamps at 100", {41, 10}, [](World& w) { w.health = 95; },
+        {"41 clamps at 100", program({"add-health", 10}), [](World& w) { w.health = 95; },
          [](const World& w) { EXPECT_EQ(w.health, 100); }},
-        {"41 clamps at 0", {41, 138}, [](World& w) { w.health = 3; },
+        {"41 clamps at 0", program({"add-health", 138}), [](World& w) { w.health = 3; },
          [](const World& w) { EXPECT_EQ(w.health, 0); }},
-        {"41 inside the range", {41, 130}, [](World& w) { w.health = 50; },
+        {"41 inside the range", program({"add-health", 130}), [](World& w) { w.health = 50; },
          [](const World& w) { EXPECT_EQ(w.health, 48); }},
-        {"42 counter 255 minus 1", {42, 255, 129}, [](World& w) { w.counters[255] = 7; },
+        {"42 counter 255 minus 1", program({"add-counter", 255, 129}), [](World& w) { w.counters[255] = 7; },
          [](const World& w) { EXPECT_EQ(w.counters[255], 6); }},
-        {"42 wraps", {42, 3, 127}, [](World& w) { w.counters[3] = 32767; },
+        {"42 wraps", program({"add-counter", 3, 127}), [](World& w) { w.counters[3] = 32767; },
          [](const World& w) { EXPECT_EQ(w.counters[3], -32642); }},
-        {"43 sets -127", {43, 0, 255}, [](World& w) { w.counters[0] = 500; },
+        {"43 sets -127", program({"set-counter", 0, 255}), [](World& w) { w.counters[0] = 500; },
          [](const World& w) { EXPECT_EQ(w.counters[0], -127); }},
-        {"43 sets 127", {43, 1, 127}, [](World&) {}, [](const World& w) { EXPECT_EQ(w.counters[1], 127); }},
-        {"44 flag 9", {44, 9}, [](World&) {}, [](const World& w) { EXPECT_EQ(w.flagWords[1], 2); }},
-        {"44 keeps the other bits", {44, 9}, [](World& w) { w.flagWords[1] = -256; },
+        {"43 sets 127", program({"set-counter", 1, 127}), [](World&) {},
+         [](const World& w) { EXPECT_EQ(w.counters[1], 127); }},
+        {"44 flag 9", program({"set-flag", 9}), [](World&) {}, [](const World& w) { EXPECT_EQ(w.flagWords[1], 2); }},
+        {"44 keeps the other bits", program({"set-flag", 9}), [](World& w) { w.flagWords[1] = -256; },
          [](const World& w) { EXPECT_EQ(w.flagWords[1], -254); }},
-        {"45 flag 9", {45, 9}, [](World& w) { w.flagWords[1] = -1; },
+        {"45 flag 9", program({"clear-flag", 9}), [](World& w) { w.flagWords[1] = -1; },
          [](const World& w) { EXPECT_EQ(w.flagWords[1], -3); }},
-        {"44 then 45", {44, 255, 45, 255}, [](World&) {}, [](const World& w) { EXPECT_EQ(w.flagWords[31], 0); }},
-        {"44 then token 20", {44, 9, 20, 9, 40, 1}, [](World&) {},
+        {"44 then 45", program({"set-flag", 255, "clear-flag", 255}), [](World&) {},
+         [](const World& w) { EXPECT_EQ(w.flagWords[31], 0); }},
+        {"44 then token 20", program({"set-flag", 9, "flag", 9, "add-score", 1}), [](World&) {},
          [](const World& w) { EXPECT_EQ(w.score, 1); }},
-        {"48 light on", {48}, [](World& w) { w.lightOn = 0; }, [](const World& w) { EXPECT_EQ(w.lightOn, -1); }},
-        {"49 light off", {49}, [](World&) {}, [](const World& w) { EXPECT_EQ(w.lightOn, 0); }},
+        {"48 light on", program({"light-on"}), [](World& w) { w.lightOn = 0; },
+         [](const World& w) { EXPECT_EQ(w.lightOn, -1); }},
+        {"49 light off", program({"light-off"}), [](World&) {}, [](const World& w) { EXPECT_EQ(w.lightOn, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TokenTestbed bed;
         c.before(bed.world);
-        bed.run(Bytes(c.program.begin(), c.program.end()));
+        bed.run(c.program);
         c.check(bed.world);
         EXPECT_TRUE(bed.runner.doneFlag);
         EXPECT_EQ(bed.text(), "");
@@ -71,32 +75,32 @@ TestbedSetup withMessages(std::vector<std::string> messages) {
 
 TEST(Messages, TrailingBlanksGoAndTheTextIsOneItemWithoutLineEnd) {
     TokenTestbed bed(withMessages({"Hello there.   ", "And on.", std::string(40, ' '), std::string(70, 'x')}));
-    bed.run({46, 1});
+    bed.run({"print", 1});
     EXPECT_EQ(bed.row(1), "Hello there.");
     EXPECT_EQ(bed.console.cursorColumn(), 13);
-    bed.run({46, 2});
+    bed.run({"print", 2});
     EXPECT_EQ(bed.row(1), "Hello there.And on.");
-    bed.run({46, 3});  // all blanks: nothing printed, cursor unmoved
+    bed.run({"print", 3});  // all blanks: nothing printed, cursor unmoved
     EXPECT_EQ(bed.console.cursorColumn(), 20);
     EXPECT_TRUE(bed.runner.doneFlag);
-    bed.run({46, 4});  // does not fit the rest of the row
+    bed.run({"print", 4});  // does not fit the rest of the row
     EXPECT_EQ(bed.row(2), std::string(70, 'x'));
 }
 
 TEST(Messages, LineEndsInsideTheTextBreakTheLine) {
     TokenTestbed bed(withMessages({"One\rTwo"}));
-    bed.run({46, 1});
+    bed.run({"print", 1});
     EXPECT_EQ(bed.text(), "One|Two");
 }
 
 TEST(Messages, NumbersWithoutAPointerOrWithoutAText) {
     TokenTestbed bed(withMessages({"Only one."}));
-    EXPECT_EQ(bed.failureOf({46, 3}), 5);  // beyond the pointer list
+    EXPECT_EQ(bed.failureOf({"print", 3}), 5);  // beyond the pointer list
     EXPECT_TRUE(bed.runner.doneFlag);
-    EXPECT_EQ(bed.failureOf({46, 2}), 63);  // the one spare position after the list holds 0
-    EXPECT_EQ(bed.failureOf({46, 0}), 63);  // the pointer there names no text
+    EXPECT_EQ(bed.failureOf({"print", 2}), 63);  // the one spare position after the list holds 0
+    EXPECT_EQ(bed.failureOf({"print", 0}), 63);  // the pointer there names no text
     EXPECT_EQ(bed.text(), "");
-    EXPECT_EQ(bed.failureOf({46 + 128, 200}), std::nullopt);
+    EXPECT_EQ(bed.failureOf({"else print", 200}), std::nullopt);
 }
 
 TEST(GameOver, PrintsTheScoreAndEndsTheProgram) {
@@ -111,7 +115,7 @@ TEST(GameOver, PrintsTheScoreAndEndsTheProgram) {
         TokenTestbed bed;
         bed.world.score = static_cast<Int16>(c.score);
         try {
-            bed.run({47, 40, 1});
+            bed.run({"game-over", "add-score", 1});
             ADD_FAILURE() << "the run went on";
         } catch (const ProgramEnd& end) {
             EXPECT_EQ(end.reason(), ProgramEnd::Reason::GAME_OVER);
@@ -124,7 +128,7 @@ TEST(GameOver, PrintsTheScoreAndEndsTheProgram) {
 
 TEST(GameOver, MarkedInATrueClauseDoesNothing) {
     TokenTestbed bed;
-    bed.run({47 + 128, 40, 1});
+    bed.run({"else game-over", "add-score", 1});
     EXPECT_EQ(bed.world.score, 1);
     EXPECT_EQ(bed.text(), "");
 }
@@ -139,7 +143,7 @@ TEST(HealthReport, FiveTexts) {
         SCOPED_TRACE(health);
         TokenTestbed bed;
         bed.world.health = static_cast<Int16>(health);
-        bed.run({50});
+        bed.run({"report-health"});
         EXPECT_EQ(bed.row(1), std::string("You feel ") + text);
         EXPECT_EQ(bed.console.cursorRow(), 2);
         EXPECT_TRUE(bed.runner.doneFlag);
@@ -148,22 +152,22 @@ TEST(HealthReport, FiveTexts) {
 
 TEST(Pause, PrintsNothingAndEndsWithTheFold) {
     TokenTestbed bed;
-    bed.run({51, 255, 40, 1});
+    bed.run({"pause", 255, "add-score", 1});
     EXPECT_EQ(bed.text(), "");
     EXPECT_EQ(bed.world.score, 1);
     EXPECT_TRUE(bed.runner.doneFlag);
-    bed.run({21, 9, 56, 51, 0, 40, 1});  // after a failed clause the fold falsifies
+    bed.run({"in-room", 9, "end", "pause", 0, "add-score", 1});  // after a failed clause the fold falsifies
     EXPECT_EQ(bed.world.score, 1);
 }
 
 TEST(Echoes, ABlankTheFieldAndABlank) {
     struct Case {
-        int token;
+        const char* token;
         const char* row;
         int column;
     };
     const std::vector<Case> cases = {
-        {52, " get the Lamp", 15}, {53, " get", 6}, {54, " Lamp", 7}, {55, "", 3},
+        {"echo-line", " get the Lamp", 15}, {"echo-verb", " get", 6}, {"echo-noun", " Lamp", 7}, {"echo-third", "", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
@@ -181,7 +185,7 @@ TEST(Echoes, ABlankTheFieldAndABlank) {
 TEST(Echoes, TheFieldIsItsOwnItemForTheFitRule) {
     TokenTestbed bed(withMessages({std::string(70, 'x')}));
     bed.command.verbTyped = "abcdefghijkl";
-    bed.run({46, 1, 53});
+    bed.run({"print", 1, "echo-verb"});
     EXPECT_EQ(bed.row(1), std::string(70, 'x'));  // the leading blank stays here
     EXPECT_EQ(bed.console.screen().at(1, 71).byte, ' ');
     EXPECT_EQ(bed.row(2), "abcdefghijkl");

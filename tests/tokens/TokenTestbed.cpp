@@ -101,12 +101,6 @@ void TokenTestbed::shortenObject(int n, std::size_t length) {
     world.storeObject(n, entry);
 }
 
-Bytes TokenTestbed::program(std::initializer_list<int> bytes) {
-    Bytes result;
-    for (int byte : bytes) result += toChar(static_cast<std::uint8_t>(byte));
-    return result;
-}
-
 std::optional<int> TokenTestbed::failureOf(const Bytes& bytes) {
     try {
         runner.run(bytes);

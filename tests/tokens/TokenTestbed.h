@@ -17,6 +17,7 @@
 #include "database/World.h"
 #include "tokens/ParsedCommand.h"
 #include "tokens/ProgramRunner.h"
+#include "support/TokenPrograms.h"
 
 namespace quorvan::testing {
 
@@ -50,16 +51,16 @@ class TokenTestbed {
 public:
     explicit TokenTestbed(const TestbedSetup& setup = {});
 
-    static Bytes program(std::initializer_list<int> bytes);
     // Damages object n's entry: byte `at` (0-based) replaced, or the entry cut.
     void setObjectByte(int n, std::size_t at, std::uint8_t value);
     void shortenObject(int n, std::size_t length);
 
-    void run(std::initializer_list<int> bytes) { runner.run(program(bytes)); }
+    // Programs by name (support/TokenPrograms.h) or as bytes.
+    void run(std::initializer_list<ProgramPart> parts) { runner.run(program(parts)); }
     void run(const Bytes& bytes) { runner.run(bytes); }
     // The failure number a run ends with, or nullopt when it ends normally.
     std::optional<int> failureOf(const Bytes& bytes);
-    std::optional<int> failureOf(std::initializer_list<int> bytes) { return failureOf(program(bytes)); }
+    std::optional<int> failureOf(std::initializer_list<ProgramPart> parts) { return failureOf(program(parts)); }
 
     // Row r of the screen with its trailing blanks removed.
     std::string row(int r) const;

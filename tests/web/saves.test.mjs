@@ -5,8 +5,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { chooseFiles, launch, openPage, playInPage, putStored, rows, scriptOfLines, serve, storedFile, storedZip,
-  terminalConstants, waitIdle } from './support.mjs';
+import { chooseFiles, downloadsOf, launch, openPage, playInPage, putStored, rows, scriptOfLines, serve, storedFile,
+  storedRecord, storedZip, terminalConstants, waitIdle } from './support.mjs';
+import { readZip } from '../../web/zip.mjs';
 
 let server;
 before(async () => {
@@ -158,6 +159,40 @@ test('an upload judges each save alone: unusable ones are named, the others take
     assert.deepEqual(await storedFile(page, 'LARGEST.SAV'), largest);
   } finally {
     await chromium.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('each save in the zip carries its own time, kept through storage, and an upload keeps it', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvan-dated-'));
+  const earlier = new Date(2025, 2, 4, 5, 6, 8).getTime();  // even seconds: zip keeps two-second steps
+  const first = await launch();
+  try {
+    const page = await openPage(first.browser, server.url);
+    const downloads = await downloadsOf(first.browser);
+    await play(page, [...START, 'n', 'save', 'GAME']);
+    const saved = await storedRecord(page, 'GAME.SAV');
+    assert.ok(Math.abs(saved.modified - Date.now()) < 60000, 'a save has the time it was written');
+    await putStored(page, [['OLD.SAV', saved.bytes, earlier]]);
+    await page.reload();
+    await waitIdle(page);
+    await page.click('#download-saves');
+    const archive = (await downloads.next('.zip')).bytes;
+    downloads.remove();
+    const times = Object.fromEntries(readZip(new Uint8Array(archive)).map((entry) => [entry.name, entry.modified]));
+    assert.deepEqual(times, { 'GAME.SAV': saved.modified - (saved.modified % 2000), 'OLD.SAV': earlier });
+    fs.writeFileSync(path.join(folder, 'saves.zip'), archive);
+  } finally {
+    await first.close();
+  }
+  const second = await launch();
+  try {
+    const page = await openPage(second.browser, server.url);
+    await chooseFiles(page, 'save-files', [path.join(folder, 'saves.zip')]);
+    await page.waitForFunction(() => /Uploaded/.test(document.getElementById('status').textContent));
+    assert.equal((await storedRecord(page, 'OLD.SAV')).modified, earlier);
+  } finally {
+    await second.close();
     fs.rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -4,8 +4,9 @@
 // through play-keys, against the terminal edition's memory terminal.
 //
 // Settings (run-web-tests sets them): QUORVAN_WEB_DIR (the built page),
-// QUORVAN_PLAY_KEYS (the native helper), QUORVAN_QDB (the native qdb),
-// QUORVAN_DEMO_DIR (the folder of DEMO.DAT and DEMO.REF).
+// QUORVAN_PLAY_KEYS (the native helper), QUORVAN_NATIVE (the terminal
+// edition), QUORVAN_QDB (the native qdb), QUORVAN_DEMO_DIR (the folder of
+// DEMO.DAT and DEMO.REF).
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -19,12 +20,13 @@ import { waitIdle } from '../../web/test-interface.mjs';
 
 export const WEB_DIR = process.env.QUORVAN_WEB_DIR;
 export const PLAY_KEYS = process.env.QUORVAN_PLAY_KEYS;
+export const NATIVE = process.env.QUORVAN_NATIVE;
 export const QDB = process.env.QUORVAN_QDB;
 export const DEMO_DIR = process.env.QUORVAN_DEMO_DIR;
 export const HERE = path.dirname(new URL(import.meta.url).pathname);
 
 function checkSettings() {
-  for (const name of ['QUORVAN_WEB_DIR', 'QUORVAN_PLAY_KEYS', 'QUORVAN_QDB', 'QUORVAN_DEMO_DIR']) {
+  for (const name of ['QUORVAN_WEB_DIR', 'QUORVAN_PLAY_KEYS', 'QUORVAN_NATIVE', 'QUORVAN_QDB', 'QUORVAN_DEMO_DIR']) {
     if (!process.env[name]) throw new Error(`${name} is not set: run the browser tests through make test-web`);
   }
 }
@@ -132,8 +134,25 @@ export async function pressKey(page, name) {
   for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
 }
 
-// Plays a script of "type", "press" and "check" steps; at each check, the
-// rows, the cursor and the bells (screenOf).
+// Clicks the name offered under the screen (a save or an adventure).
+export async function pick(page, name) {
+  const button = (await page.evaluateHandle((text) => [...document.querySelectorAll('.picks li > button:first-child')]
+    .find((element) => element.textContent === text && !element.closest('[hidden]')), name)).asElement();
+  if (!button) throw new Error(`no name ${name} offered`);
+  await button.click();
+}
+
+// The names offered under the screen: the saves (while shown) and the adventures.
+export async function offered(page) {
+  return page.evaluate(() => Object.fromEntries(['save-list', 'adventure-list'].map((id) => {
+    const list = document.getElementById(id);
+    const names = [...list.querySelectorAll('li > button:first-child')].map((button) => button.textContent);
+    return [id === 'save-list' ? 'saves' : 'adventures', list.closest('[hidden]') ? null : names];
+  })));
+}
+
+// Plays a script of "type", "press", "pick" (pick) and "check" steps; at
+// each check, the rows, the cursor and the bells (screenOf).
 export async function playInPage(page, script) {
   const screens = [];
   for (const line of script.split('\n')) {
@@ -145,6 +164,8 @@ export async function playInPage(page, script) {
       await page.keyboard.type(line.slice(5));
     } else if (line.startsWith('press ')) {
       await pressKey(page, line.slice(6));
+    } else if (line.startsWith('pick ')) {
+      await pick(page, line.slice(5));
     } else {
       throw new Error(`unknown step: ${line}`);
     }
@@ -167,6 +188,46 @@ export function playNatively(script, folder, columns = 80) {
   } finally {
     fs.rmSync(file, { force: true });
   }
+}
+
+// The plain stream's text for lines typed, each ended by Enter: the
+// terminal edition with them on its standard input, in a copy of folder
+// (the saves it writes stay out of folder).
+export function plainStream(lines, folder) {
+  checkSettings();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvan-stream-'));
+  try {
+    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+      if (entry.isFile()) fs.copyFileSync(path.join(folder, entry.name), path.join(work, entry.name));
+    }
+    return execFileSync(NATIVE, [], { cwd: work, input: lines.map((line) => line + '\n').join(''), encoding: 'utf8' });
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Downloads of a browser into a folder of their own: next(extension)
+// waits for the next complete file of that kind and returns its bytes (and
+// removes it, so that a later download of the same name is the next one).
+export async function downloadsOf(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvan-downloads-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  return {
+    async next(extension, { timeout = 10000 } = {}) {
+      for (const started = Date.now(); Date.now() - started < timeout;) {
+        const name = fs.readdirSync(dir).find((file) => file.endsWith(extension));
+        if (name) {
+          const bytes = fs.readFileSync(path.join(dir, name));
+          fs.rmSync(path.join(dir, name));
+          return { name, bytes };
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      throw new Error(`no ${extension} downloaded`);
+    },
+    remove: () => fs.rmSync(dir, { recursive: true, force: true }),
+  };
 }
 
 // What the page must share with the terminal edition, as play-keys prints
@@ -244,8 +305,15 @@ export function storedZip(entries) {
 
 // The browser's store of the page's files (IndexedDB "quorvan", store
 // "files"), read and written from inside the page as another tab would.
+// A file's bytes (a record is { bytes, modified }, or bytes alone as
+// earlier pages wrote them).
 export async function storedFile(page, name) {
-  const base64 = await page.evaluate((key) => new Promise((resolve, reject) => {
+  return (await storedRecord(page, name))?.bytes ?? null;
+}
+
+// A file's record: { bytes, modified } (modified undefined for bytes alone), or null.
+export async function storedRecord(page, name) {
+  const record = await page.evaluate((key) => new Promise((resolve, reject) => {
     const request = indexedDB.open('quorvan', 1);
     request.onerror = () => reject(request.error);
     request.onsuccess = () => {
@@ -253,17 +321,19 @@ export async function storedFile(page, name) {
       get.onsuccess = () => {
         request.result.close();
         if (get.result === undefined) return resolve(null);
+        const bytes = get.result instanceof ArrayBuffer ? get.result : get.result.bytes;
         let text = '';
-        for (const byte of new Uint8Array(get.result)) text += String.fromCharCode(byte);
-        resolve(btoa(text));
+        for (const byte of new Uint8Array(bytes)) text += String.fromCharCode(byte);
+        resolve({ base64: btoa(text), modified: get.result.modified });
       };
       get.onerror = () => reject(get.error);
     };
   }), name);
-  return base64 === null ? null : Buffer.from(base64, 'base64');
+  return record === null ? null : { bytes: Buffer.from(record.base64, 'base64'), modified: record.modified };
 }
 
-// Puts records as they are, keys unchecked: [key, bytes] pairs.
+// Puts records as they are, keys unchecked: [key, bytes] pairs, stored as
+// bytes alone, or [key, bytes, modified], stored as a file with its time.
 export async function putStored(page, records) {
   await page.evaluate((pairs) => new Promise((resolve, reject) => {
     const request = indexedDB.open('quorvan', 1);
@@ -272,9 +342,12 @@ export async function putStored(page, records) {
     request.onsuccess = () => {
       const transaction = request.result.transaction('files', 'readwrite');
       const store = transaction.objectStore('files');
-      for (const [key, base64] of pairs) store.put(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)).buffer, key);
+      for (const [key, base64, modified] of pairs) {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)).buffer;
+        store.put(modified == null ? bytes : { bytes, modified }, key);
+      }
       transaction.oncomplete = () => { request.result.close(); resolve(); };
       transaction.onerror = () => reject(transaction.error);
     };
-  }), records.map(([key, bytes]) => [key, Buffer.from(bytes).toString('base64')]));
+  }), records.map(([key, bytes, modified]) => [key, Buffer.from(bytes).toString('base64'), modified]));
 }

@@ -29,7 +29,11 @@ test('the demo walkthrough gives the terminal edition\'s rows after every line, 
   assert.equal(await page.$eval('#play-again', (button) => button.hidden), false);
   await page.keyboard.type('look\n');
   assert.deepEqual(await rows(page), shown[shown.length - 1].slice(0, 25));
-  // The keys are the browser's again: the keyboard reaches Play again.
+  // The keys are the browser's again: Tab reaches Play again, and so does Shift+Tab.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+  await page.focus('#keyboard');
   await page.keyboard.down('Shift');
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');

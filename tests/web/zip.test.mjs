@@ -3,6 +3,7 @@
 // read; an archive cut short before its index is read as far as it goes.
 // The archives are written by the tests' own writer (storedZip).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 import { storedZip } from './support.mjs';
 import { readZip, writeZip } from '../../web/zip.mjs';
@@ -44,7 +45,30 @@ test('an archive cut short before its index gives the entries before the cut; no
 });
 
 test('what the page writes it reads back, names in UTF-8 and empty files among them', async () => {
-  const files = [['ÉTÉ.SAV', new Uint8Array([1, 2, 3])], ['EMPTY.SAV', new Uint8Array(0)]];
+  const files = [['ÉTÉ.SAV', { bytes: new Uint8Array([1, 2, 3]), modified: Date.now() }],
+    ['EMPTY.SAV', { bytes: new Uint8Array(0), modified: Date.now() }]];
   const archive = new Uint8Array(await writeZip(files).arrayBuffer());
   assert.deepEqual(readZip(archive).map(({ name, data }) => [name, [...data]]), [['ÉTÉ.SAV', [1, 2, 3]], ['EMPTY.SAV', []]]);
+});
+
+test('each entry carries its file\'s time as a valid date, which another reader takes too', async () => {
+  const local = (...fields) => new Date(...fields).getTime();
+  const cases = [
+    ['a time of its own, to two seconds', local(2026, 11, 24, 14, 3, 7), [2026, 12, 24, 14, 3, 6]],
+    ['before 1980: the first day zip has', local(1975, 5, 1, 12, 0, 0), [1980, 1, 1, 0, 0, 0]],
+    ['after 2107: the last moment zip has', local(2200, 0, 1), [2107, 12, 31, 23, 59, 58]],
+  ];
+  const archive = Buffer.from(await writeZip(cases.map(([name, modified]) => [name, { bytes: new Uint8Array([7]), modified }]))
+    .arrayBuffer());
+  // Python's zipfile reads the index's date and time fields.
+  const script = 'import io, sys, zipfile, json\n' +
+    'print(json.dumps([list(i.date_time) for i in zipfile.ZipFile(io.BytesIO(sys.stdin.buffer.read())).infolist()]))';
+  const python = JSON.parse(execFileSync('python3', ['-c', script], { input: archive, encoding: 'utf8' }));
+  const read = readZip(new Uint8Array(archive));
+  cases.forEach(([name, , fields], i) => {
+    assert.deepEqual(python[i], fields, name);
+    assert.equal(read[i].modified, local(fields[0], fields[1] - 1, ...fields.slice(2)), name);
+  });
+  // 1980-00-00, as earlier pages wrote (and the tests' own writer does): no time.
+  assert.equal(readZip(new Uint8Array(storedZip(ENTRIES)))[0].modified, null);
 });

@@ -13,6 +13,7 @@
 #include "files/OutputFile.h"
 #include "image/DatabaseFiles.h"
 #include "image/ImageReader.h"
+#include "support/Version.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -31,7 +32,7 @@ constexpr const char* HELP_TAIL =
     "Exit status: 0 done (check: no faults), 1 faults in the source or the\n"
     "database, 2 a file that cannot be read or written, or a wrong command line.\n";
 
-constexpr const char* VERSION = "qdb 2.1\n";
+constexpr const char* VERSION = "qdb " QUORVAN_VERSION "\n";
 
 int usage(std::ostream& err) {
     err << USAGE;
