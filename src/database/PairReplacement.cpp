@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <optional>
 
 #include "support/ReplacementFile.h"
@@ -185,14 +186,15 @@ int PairLock::take(int folderFd, std::string_view base, const std::function<void
         Descriptor file(::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
                                  0600));
         if (!file.isOpen()) return errno;
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK) return errno;
+        // Polled rather than waited for, so that a termination request
+        // that comes at any moment ends the wait.
+        while (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+            if (termination::requested()) return EINTR;
             if (waiting && !announced) waiting();
             announced = true;
-            while (::flock(file.get(), LOCK_EX) != 0) {
-                if (errno != EINTR) return errno;
-                if (termination::requested()) return EINTR;
-            }
+            const timespec pause{0, 20'000'000};
+            ::nanosleep(&pause, nullptr);
         }
         struct stat held {};
         struct stat named {};

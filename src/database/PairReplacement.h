@@ -37,8 +37,8 @@ public:
     PairLock& operator=(const PairLock&) = delete;
 
     // Takes the lock of the pair base in folderFd, waiting while another
-    // holds it (waiting is called once before the wait). 0 or the errno;
-    // EINTR when a termination request ended the wait.
+    // holds it (waiting is called once when the wait begins). 0 or the
+    // errno; EINTR when a termination request ended the wait.
     int take(int folderFd, std::string_view base, const std::function<void()>& waiting = nullptr);
 
 private:

@@ -32,9 +32,11 @@ bool Cursor::available(std::size_t count) {
     return true;
 }
 
-const Lexeme& Cursor::next() {
+const Lexeme& Cursor::next() { return advance(); }
+
+Lexeme& Cursor::advance() {
     available(1);
-    const Lexeme& lexeme = lexemes_[pos_++];
+    Lexeme& lexeme = lexemes_[pos_++];
     lastLine_ = lexeme.line;
     return lexeme;
 }

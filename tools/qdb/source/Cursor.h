@@ -33,9 +33,9 @@ public:
     const Lexeme* peek() { return available(1) ? &lexemes_[pos_] : nullptr; }
     // A reference to the lexeme stays valid until the next call of next().
     const Lexeme& next();
-    // The next lexeme's text, moved out of it (which then stays valid, empty,
+    // The next lexeme's text, moved out of it (which then stays, empty,
     // until the next call).
-    Bytes takeText() { return std::move(const_cast<Bytes&>(next().text)); }
+    Bytes takeText() { return std::move(advance().text); }
     // The line of the next lexeme, or at the end that of the last one.
     int line() { return atEnd() ? lastLine_ : lexemes_[pos_].line; }
     bool peekWord(const char* word);
@@ -49,6 +49,7 @@ public:
     void skipStep(int line);
 
 private:
+    Lexeme& advance();
     bool available(std::size_t count);
     // One more lexeme from the line at hand or the lines after it.
     bool pull();
