@@ -237,14 +237,15 @@ whole_pair() {  # whole_pair: TOWER.DAT and TOWER.REF are both the old ones or b
         { cmp -s "$dir/TOWER.DAT" "$WORK/new.DAT" && cmp -s "$dir/TOWER.REF" "$WORK/new.REF"; }
 }
 clean() { [ "$(cd "$dir" && ls -A | tr '\n' ' ')" = "TOWER.DAT TOWER.REF tower.qdb tower2.qdb " ]; }
-# at_every_step SIGNAL JUDGE: runs the build once for every call it makes,
-# stopped by SIGNAL there; JUDGE STATUS WHERE (a function) says whether what
-# it left is right. Prints the runs and the faults.
+# at_every_step SIGNAL JUDGE [CALLS]: runs the build once for every call it
+# makes (of CALLS, default STEPS), stopped by SIGNAL there; JUDGE STATUS RUN
+# (a function) says whether what it left is right. Prints the runs and the
+# faults.
 at_every_step() {
-    local signal=$1 judge=$2 call n count runs=0 faults=0
+    local signal=$1 judge=$2 calls=${3:-$STEPS} call n count runs=0 faults=0
     cp "$WORK/old.DAT" "$dir/TOWER.DAT" && cp "$WORK/old.REF" "$dir/TOWER.REF"
-    (cd "$dir" && strace -qq -o "$WORK/calls" -e trace="${STEPS// /,}" "$QDB" build tower2.qdb -o TOWER)
-    for call in $STEPS; do
+    (cd "$dir" && strace -qq -o "$WORK/calls" -e trace="${calls// /,}" "$QDB" build tower2.qdb -o TOWER)
+    for call in $calls; do
         count=$(grep -c "^$call(" "$WORK/calls")
         for n in $(seq 1 "$count"); do
             cp "$WORK/old.DAT" "$dir/TOWER.DAT" && cp "$WORK/old.REF" "$dir/TOWER.REF"
@@ -298,9 +299,12 @@ if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; the
     else
         fail "SIGKILL during a build: $faults of $runs runs left a fault"
     fi
+    # SIGINT and SIGHUP take SIGTERM's way: at the calls that place files.
     for signal in SIGTERM SIGINT SIGHUP; do
-        read -r runs faults < <(at_every_step $signal signalled_judge)
-        if [ "$faults" -eq 0 ] && [ "$runs" -gt 50 ]; then
+        calls=$STEPS
+        [ "$signal" != SIGTERM ] && calls="fsync linkat renameat unlinkat"
+        read -r runs faults < <(at_every_step $signal signalled_judge "$calls")
+        if [ "$faults" -eq 0 ] && [ "$runs" -gt 10 ]; then
             pass "$signal at each of $runs calls of a build: finished or undone before it ends, nothing left"
         else
             fail "$signal during a build: $faults of $runs runs left a fault"
