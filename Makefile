@@ -8,7 +8,7 @@ build-preset = cmake --build --preset $(1) -j$(JOBS)
 test-preset = ctest --preset $(1) -j$(JOBS)
 folder = $(shell scripts/preset-dir $(1))
 
-.PHONY: all deps build play test test-fast asan release-check layers fuzz bench clean web play-web test-web bench-web
+.PHONY: all deps build install play test test-fast asan release-check layers fuzz bench clean web play-web test-web bench-web
 
 all: build
 
@@ -18,6 +18,12 @@ deps:
 build: deps
 	@$(call configure,default)
 	@$(call build-preset,default)
+
+# Installs the programs, the demo, the manual pages and the editor files
+# (PREFIX=/usr/local by default).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(call folder,default) --prefix $(PREFIX)
 
 # Builds the interpreter and the demo, nothing more, and starts the
 # interpreter beside the demo adventure: type DEMO.

@@ -45,11 +45,17 @@ public:
         truth_ = truth;
     }
     void token(const TokenRow& row, bool skipped, std::size_t end) noexcept override {
+        tokenAt_ = end - 1;
         if (row.kind == RowKind::ACTION && !skipped) acted_ = true;
         if (row.kind != RowKind::CLAUSE_END) return;
         report(end, truth_, false);
         first_ = end;
         acted_ = false;
+    }
+    // truth_ is still the truth the token found: only the token that turns
+    // it false is told.
+    void folded(bool truth) noexcept override {
+        if (truth_ && !truth) observer_.clauseFails(FailedTest{tokenAt_}, runner_.world, runner_.command);
     }
     void runEnds(std::size_t end, bool truth) noexcept override {
         ended_ = true;
@@ -65,6 +71,7 @@ private:
     RunObserver& observer_;
     int unwinding_;
     std::size_t first_ = 0;
+    std::size_t tokenAt_ = 0;
     std::size_t read_ = 0;
     bool truth_ = true;
     bool acted_ = false;

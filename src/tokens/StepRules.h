@@ -57,6 +57,7 @@ template <bool WATCHED>
         case RowKind::CONDITION:
             run.lastResult = (row.handler(run, step) == Step::HOLDS) != skip;
             run.clauseTruth = run.clauseTruth && run.lastResult;
+            if constexpr (WATCHED) run.watch->folded(run.clauseTruth);
             break;
         // The action gate: a skipped action has read its arguments and does
         // nothing more; one that takes effect sets doneFlag before its work.
@@ -64,7 +65,10 @@ template <bool WATCHED>
         case RowKind::ACTION:
             if (skip) break;
             run.doneFlag = true;
-            if (row.handler(run, step) == Step::FOLD) run.clauseTruth = run.clauseTruth && run.lastResult;
+            if (row.handler(run, step) == Step::FOLD) {
+                run.clauseTruth = run.clauseTruth && run.lastResult;
+                if constexpr (WATCHED) run.watch->folded(run.clauseTruth);
+            }
             break;
         // Token 56 ignores its mark: a clause still true ends the run, a false
         // one gives way to the next, the last result kept.

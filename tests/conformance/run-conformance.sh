@@ -61,9 +61,10 @@ qdb_check() {
         fail "qdb check $name: exit status $status, not $want" "$WORK/$name.check"
         return
     fi
-    # A clean database gets its summary line alone.
+    # A clean database gets its summary line alone (beside warnings, which
+    # name what an adventure written for the tests leaves unused).
     if [ "$want" -eq 0 ] && ! grep -Eq "^$name: .*: no faults$" "$WORK/$name.check" ||
-       [ "$want" -eq 0 ] && [ "$(wc -l < "$WORK/$name.check")" -ne 1 ]; then
+       [ "$want" -eq 0 ] && [ "$(grep -vc "^$name: warning: " "$WORK/$name.check")" -ne 1 ]; then
         fail "qdb check $name: a clean database gets faults" "$WORK/$name.check"
         return
     fi

@@ -2,7 +2,8 @@
 # Plays the authoring guide's example adventure exactly as the guide shows
 # it: the source, the keys and the transcript are taken from the guide's
 # code blocks marked "<!-- guide-test: NAME -->", the source is built and
-# checked with qdb, and the keys are played through the plain stream.
+# checked with qdb, the keys are played through the plain stream, and the
+# guide's walkthrough test is run by qdb test.
 # Usage: run-guide-test.sh QUORVAN QDB GUIDE.md
 set -u
 quorvan=$1 qdb=$2 guide=$3
@@ -21,7 +22,7 @@ awk -v dir="$work" '
     inside { print > (dir "/" name) }
 ' "$guide"
 
-for part in cottage.qdb cottage.keys cottage.transcript; do
+for part in cottage.qdb cottage.keys cottage.transcript cottage.test; do
     check "the guide shows $part" test -s "$work/$part"
 done
 
@@ -29,6 +30,9 @@ done
 check "qdb builds the guide's source" test $? -eq 0
 (cd "$work" && "$qdb" check COTTAGE > check.out 2>&1)
 check "qdb check finds no fault" test $? -eq 0
+
+(cd "$work" && "$qdb" test COTTAGE cottage.test > test.out 2>&1)
+check "qdb test passes the guide's walkthrough test" test $? -eq 0
 
 (cd "$work" && "$quorvan" < cottage.keys > play.out)
 check "exit status 0" test $? -eq 0

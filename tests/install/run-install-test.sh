@@ -16,7 +16,10 @@ check() {  # check NAME COMMAND...
 cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" 2>&1
 check "install succeeds" test $? -eq 0
 for file in bin/quorvan bin/qdb share/quorvan/DEMO.DAT share/quorvan/DEMO.REF \
-            share/man/man6/quorvan.6 share/man/man1/qdb.1; do
+            share/man/man6/quorvan.6 share/man/man1/qdb.1 \
+            share/vim/vimfiles/syntax/qdb.vim share/vim/vimfiles/ftdetect/qdb.vim \
+            share/vim/vimfiles/ftplugin/qdb.vim share/vim/vimfiles/compiler/qdb.vim \
+            share/quorvan/editors/vscode/package.json share/quorvan/editors/vscode/syntaxes/qdb.tmLanguage.json; do
     check "installed $file" test -f "$prefix/$file"
 done
 check "nothing else in bin" test "$(ls "$prefix/bin" | tr '\n' ' ')" = "qdb quorvan "

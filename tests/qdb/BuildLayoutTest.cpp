@@ -143,8 +143,7 @@ TEST(BuildLayout, NounsPerVerbLeavesNoNounOnAnotherVerbsProgram) {
     EXPECT_EQ(image.header().nounsPerVerb, 3);  // with 2, DROP BOX = entry 2 x 2 + 3 = GO's column 1
     const auto messages = buildErrors(verbs + "action go: light-off\nnouns-per-verb 2\n");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "test.qdb:1: with nouns-per-verb 2, verb 2 with noun 3 would run the program of verb 3 "
-                           "with noun 1 (line 9)");
+    EXPECT_EQ(messages[0], "test.qdb:10:16: error: with nouns-per-verb 2, DROP BOX would run the program of GO (line 9)");
 }
 
 }  // namespace

@@ -118,6 +118,11 @@ const Damage DAMAGES[] = {
      "prints message 2, which does not exist"},
     {"NounObjectInAnAutoAction", [](Image& i) { i.autoActions[0] = bytes({8, 0}); }, noFiles,
      "auto action 1, byte 1: 'noun-carried' looks up the noun's object, which is 0 before the first command"},
+    // A token whose arguments lie past the runner's last position is no
+    // program cut short: the run fails where its position would wrap.
+    {"ArgumentsPastTheLastPosition",
+     [](Image& i) { i.autoActions[0] = Bytes(32766, toChar(22)) + bytes({4, 1, 1, 0}); }, noFiles,
+     "auto action 1: its run reaches byte 32768, past byte 32767"},
     {"NounBeyondNounsPerVerb", [](Image& i) {
          i.pointers[entry(i, 7)] = i.pointers[entry(i, 10)];  // go's column 1, where DROP BOX lands
      },

@@ -69,18 +69,18 @@ TEST_F(CommandTest, EachAuthoringMistakeGetsOneExactMessage) {
     };
     const Case cases[] = {
         {"a verb word never declared", ROOM + "noun lamp\naction open lamp: light-on\n",
-         "a.qdb:4: no verb has the word OPEN\n"},
+         "a.qdb:4:8: error: no verb has the word OPEN\n"},
         {"a room never declared", ROOM + "object lamp \"a lamp\"\n  at cellar\n  text \"A lamp.\"\n",
-         "a.qdb:4: no room is named 'cellar' (declare it with 'room cellar')\n"},
+         "a.qdb:4:6: error: no room is named 'cellar' (declare it with 'room cellar')\n"},
         {"a token in words, the word after it not reported again",
          ROOM + "verb wave\naction wave: light on, add-score 1\n",
-         "a.qdb:4: unknown token 'light' (did you mean 'light-on'?)\n"},
+         "a.qdb:4:14: error: unknown token 'light' (did you mean 'light-on'?)\n"},
         {"an unknown token with arguments", ROOM + "verb wave\naction wave: shout hall loudly; light-on\n",
-         "a.qdb:4: unknown token 'shout'\n"},
+         "a.qdb:4:14: error: unknown token 'shout'\n"},
         {"a property line not indented", ROOM + "object lamp \"a lamp\"\nat hall\n  text \"A lamp.\"\n",
-         "a.qdb:4: 'at' is a property of the room, object or message above: indent its line\n"},
+         "a.qdb:4:1: error: 'at' is a property of the room, object or message above: indent its line\n"},
         {"an unknown declaration", ROOM + "chamber vault\n",
-         "a.qdb:3: unknown declaration 'chamber' (known: intro, verb, noun, room, object, message, counter, flag, "
+         "a.qdb:3:1: error: unknown declaration 'chamber' (known: intro, verb, noun, room, object, message, counter, flag, "
          "start, action, auto)\n"},
     };
     for (const Case& c : cases) {
@@ -152,11 +152,29 @@ TEST_F(CommandTest, BuildReplacesNeitherFileWhenTheTextFileCannotBeReplaced) {
     const std::string oldData = read("A.DAT");
     fs::remove("A.REF");
     fs::create_directory("A.REF");  // rename cannot put a file there
-    write("a.qdb", ROOM + "room yard \"Yard\"\n  text \"A yard.\"\n");
+    write("a.qdb", "room hall \"Hall\"\n  north hall\n  text \"Another hall.\"\n");
     EXPECT_EQ(run({"build", "a.qdb"}), EXIT_UNREADABLE);
     EXPECT_EQ(err_.str(), "A.REF: cannot replace: not a regular file; nothing was written\n");
     EXPECT_EQ(read("A.DAT"), oldData);
     EXPECT_EQ(names(), (std::vector<std::string>{"A.DAT", "A.REF", "a.qdb"}));
+}
+
+// A warning is printed by build and by check (of the source or of the
+// database) and fails neither, unless --werror asks for it.
+TEST_F(CommandTest, WarningsFailOnlyWithWerror) {
+    write("a.qdb", ROOM + "message m \"M.\"\n");
+    const std::string warning = "a.qdb:3:9: warning: message m is never printed [unused]\n";
+    EXPECT_EQ(run({"build", "a.qdb", "--werror"}), EXIT_FAULTS);
+    EXPECT_EQ(err_.str(), warning);
+    EXPECT_FALSE(fs::exists("A.DAT"));
+    EXPECT_EQ(run({"build", "a.qdb"}), EXIT_OK);
+    EXPECT_EQ(err_.str(), warning);
+    EXPECT_EQ(run({"check", "a.qdb"}), EXIT_OK);
+    EXPECT_EQ(out_.str(), warning);
+    EXPECT_EQ(run({"check", "--werror", "a.qdb"}), EXIT_FAULTS);
+    EXPECT_EQ(run({"check", "A"}), EXIT_OK);
+    EXPECT_EQ(out_.str().substr(0, out_.str().find('\n') + 1), "A: warning: message 1: message 1 is never printed [unused]\n");
+    EXPECT_EQ(run({"check", "A", "--werror"}), EXIT_FAULTS);
 }
 
 // What a killed build leaves: temporary files no writer holds, a link to an

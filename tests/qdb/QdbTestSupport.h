@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,27 @@ inline std::vector<std::string> buildErrors(const std::string& source) {
     const auto image = buildSource(source, diagnostics);
     EXPECT_FALSE(image.has_value()) << "the source built";
     return diagnostics.messages();
+}
+
+// The code block of docs/authoring.md marked "<!-- guide-test: NAME -->".
+inline std::string guideBlock(const std::string& name) {
+    std::ifstream file(std::string(QUORVAN_SOURCE_DIR) + "/docs/authoring.md");
+    const std::string marker = "<!-- guide-test: " + name + " -->";
+    std::string block;
+    bool marked = false;
+    bool inside = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line == marker) {
+            marked = true;
+        } else if (marked && line.rfind("```", 0) == 0) {
+            if (inside) return block;
+            inside = true;
+        } else if (inside) {
+            block += line + "\n";
+        }
+    }
+    ADD_FAILURE() << "the guide has no block " << name;
+    return "";
 }
 
 inline std::string joined(const std::vector<std::string>& lines) {

@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "commands/Commands.h"
 #include "commands/TraceCommand.h"
+#include "common/Words.h"
 #include "displays/StreamTerminal.h"
 #include "support/GameHarness.h"
 #include "trace/TraceOutput.h"
@@ -91,13 +92,18 @@ std::vector<std::string> programAt(const std::vector<std::string>& lines, const 
     return program;
 }
 
+// Today's lines alone: the clauses that held or did something, by names.
+const std::vector<std::string> QUIET = {"NAME", "--source", "SOURCE", "--quiet"};
+
 class Trace : public ::testing::Test {
 protected:
+    // The source is written as name.qdb in lower case.
     void addDatabase(const char* source, const std::string& name = "VAULT") {
         const Image image = buildOk(source);
         files.writeFile(name + ".DAT", dataFileBytes(image));
         files.writeFile(name + ".REF", image.textFile);
-        files.writeFile("vault.qdb", source);
+        source_ = lowerCase(name) + ".qdb";
+        files.writeFile(source_, source);
         name_ = name;
     }
 
@@ -107,7 +113,7 @@ protected:
     TraceRun trace(const std::string& keys, std::vector<std::string> args = {"NAME", "--source", "SOURCE"}) {
         for (std::string& arg : args) {
             if (arg == "NAME") arg = (files.directory() / name_).string();
-            if (arg == "SOURCE") arg = (files.directory() / "vault.qdb").string();
+            if (arg == "SOURCE") arg = (files.directory() / source_).string();
             if (arg == "OUT") arg = (files.directory() / "trace.txt").string();
         }
         args.insert(args.begin(), "trace");
@@ -123,19 +129,27 @@ protected:
             run.status = runTrace(*request, fd, out, err);
             close(fd);
         }
-        run.out = out.str();
+        // Places in the source as a trace run in the test's folder gives them.
+        run.out = withoutFolder(out.str());
         run.err = err.str();
-        if (files.fileExists("trace.txt")) run.traceFile = files.readFile("trace.txt");
+        if (files.fileExists("trace.txt")) run.traceFile = withoutFolder(files.readFile("trace.txt"));
         return run;
+    }
+
+    std::string withoutFolder(std::string text) const {
+        const std::string folder = files.directory().string() + "/";
+        for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) text.erase(at, folder.size());
+        return text;
     }
 
     GameHarness files;  // only for its folder
     std::string name_ = "VAULT";
+    std::string source_ = "vault.qdb";
 };
 
 TEST_F(Trace, AnActionEntryShowsTheClauseThatHeldAndEveryKindOfChange) {
     addDatabase(VAULT);
-    const TraceRun run = trace("VAULT\n \npull lever\n");
+    const TraceRun run = trace("VAULT\n \npull lever\n", QUIET);
     ASSERT_EQ(run.status, EXIT_OK) << run.err;
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> expected = {
@@ -151,13 +165,13 @@ TEST_F(Trace, AnActionEntryShowsTheClauseThatHeldAndEveryKindOfChange) {
         "    health: 100 -> 95",
         "    light: on -> off",
     };
-    // The first clause failed and did nothing: it is not shown.
+    // The first clause failed and did nothing: quiet, it is not shown.
     EXPECT_EQ(programAt(traceLines(run.out), "action pull lever"), expected) << run.out;
 }
 
 TEST_F(Trace, AnAutoActionRunsEveryTurnAndAClauseThatFailedIsShownForWhatItDid) {
     addDatabase(VAULT);
-    const TraceRun run = trace("VAULT\n \npull lever\n");
+    const TraceRun run = trace("VAULT\n \npull lever\n", QUIET);
     ASSERT_EQ(run.status, EXIT_OK) << run.err;
     const std::vector<std::string> lines = traceLines(run.out);
     // Before the first command: the flag is clear, so the clause fails after
@@ -189,7 +203,7 @@ TEST_F(Trace, ABuiltInCommandsChangesComeBeforeTheRoomIsDescribedWithoutTheMove)
 
 TEST_F(Trace, WithoutASourceEverythingIsNamedByNumber) {
     addDatabase(VAULT);
-    const TraceRun run = trace("VAULT\n \npull lever\n", {"NAME"});
+    const TraceRun run = trace("VAULT\n \npull lever\n", {"NAME", "--quiet"});
     ASSERT_EQ(run.status, EXIT_OK) << run.err;
     const std::vector<std::string> lines = traceLines(run.out);
     const std::vector<std::string> program = programAt(lines, "action verb 4 noun 2 (PULL LEVER)");
@@ -205,7 +219,7 @@ TEST_F(Trace, WithoutASourceEverythingIsNamedByNumber) {
 // reports (a move cut short of its destination byte).
 TEST_F(Trace, AClauseARunStopsInIsShownUpToWhereItStopped) {
     addDatabase(VAULT);
-    TraceRun run = trace("VAULT\n \nsleep\n");
+    TraceRun run = trace("VAULT\n \nsleep\n", QUIET);
     ASSERT_EQ(run.status, EXIT_OK) << run.err;
     EXPECT_EQ(programAt(traceLines(run.out), "action sleep"),
               (std::vector<std::string>{"action sleep", "  game over: print bye, game-over"}))
@@ -213,11 +227,90 @@ TEST_F(Trace, AClauseARunStopsInIsShownUpToWhereItStopped) {
 
     const std::string cutShort = std::string(VAULT) + "as-found\naction kick: add-score 1, byte 25\n";
     addDatabase(cutShort.c_str());
-    run = trace("VAULT\n \nkick\n\r");
+    run = trace("VAULT\n \nkick\n\r", QUIET);
     ASSERT_EQ(run.status, EXIT_OK) << run.err;
     EXPECT_EQ(programAt(traceLines(run.out), "action kick"),
               (std::vector<std::string>{"action kick", "  stopped: add-score 1, move 0 (cut short)",
                                         "    score: 0 -> 1"}))
+        << run.out;
+}
+
+// A world in which every clause of "look" fails, each at another kind of
+// test; the first auto action sets it up once.
+const char* const TESTS = R"(verb look
+verb rub
+noun coin -> coin
+counter oil
+flag shut
+flag begun
+room hall "Hall"
+  text "A hall.\n"
+room cellar "Cellar"
+  text "A cellar.\n"
+object coin "a coin"
+  at cellar
+  text "A coin."
+object lamp "a lamp"
+  at carried
+  text "A lamp."
+message said "Said.\n"
+auto start
+  not flag begun: set-flag begun, set-counter oil 8, light-off
+action rub coin
+  noun-carried: print said, end
+action look
+)";
+
+struct FailedClause {
+    const char* clause;    // a clause of "look"
+    const char* expected;  // its trace line after the place
+};
+
+const std::vector<FailedClause> FAILED_CLAUSES = {
+    {"equals oil 3: print said, end", "failed: equals oil 3 (oil is 8)"},
+    {"not carried lamp: print said, end", "failed: not carried lamp (lamp is carried)"},
+    {"here coin: print said, end", "failed: here coin (coin is in cellar, player is in hall)"},
+    {"together coin lamp: print said, end", "failed: together coin lamp (coin is in cellar, lamp is carried)"},
+    {"at-least oil 1, flag shut: print said, end", "failed: flag shut (shut is clear)"},
+    {"in-room cellar: print said, end", "failed: in-room cellar (player is in hall)"},
+    {"lit: print said, end", "failed: lit (light is off)"},
+    {"load-over 50: print said, end", "failed: load-over 50 (load is 0)"},
+    // Numbers where the source writes numbers, with the names they stand for.
+    {"equals 1 3: print said, end", "failed: equals 1 (oil) 3 (oil is 8)"},
+    // A clause that acted before its test failed shows what it did too.
+    {"add-counter oil 1, equals oil 3: print said, end",
+     "failed: equals oil 3 (oil is 9), in: add-counter oil 1, equals oil 3: print said, end"},
+    {"print 1, end", "held: print 1 (said), end"},
+};
+
+TEST_F(Trace, AClauseThatFailedIsShownByItsFailedTestWithWhatItFoundAtItsPlace) {
+    std::string source = TESTS;
+    const int firstLine = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
+    for (const FailedClause& c : FAILED_CLAUSES) source += std::string("  ") + c.clause + "\n";
+    addDatabase(source.c_str(), "TESTS");
+    const TraceRun run = trace("TESTS\n \nlook\n");
+    ASSERT_EQ(run.status, EXIT_OK) << run.err;
+    std::vector<std::string> expected = {"action look"};
+    for (std::size_t i = 0; i < FAILED_CLAUSES.size(); ++i) {
+        expected.push_back("  tests.qdb:" + std::to_string(firstLine + static_cast<int>(i)) + ": " +
+                           FAILED_CLAUSES[i].expected);
+    }
+    std::vector<std::string> shown = programAt(traceLines(run.out), "action look");
+    std::erase_if(shown, [](const std::string& line) { return line.rfind("    ", 0) == 0; });  // the changes
+    EXPECT_EQ(shown, expected) << run.out;
+}
+
+TEST_F(Trace, ANounsObjectIsShownByNameOrByNumberWithoutASource) {
+    addDatabase(TESTS, "TESTS");
+    TraceRun run = trace("TESTS\n \nrub coin\n");
+    ASSERT_EQ(run.status, EXIT_OK) << run.err;
+    EXPECT_EQ(programAt(traceLines(run.out), "action rub coin"),
+              (std::vector<std::string>{"action rub coin", "  tests.qdb:21: failed: noun-carried (noun coin is in cellar)"}))
+        << run.out;
+
+    run = trace("TESTS\n \nrub coin\n", {"NAME"});
+    EXPECT_EQ(programAt(traceLines(run.out), "action verb 2 noun 2 (RUB COIN)"),
+              (std::vector<std::string>{"action verb 2 noun 2 (RUB COIN)", "  failed: noun-carried (noun 1 is in room 2)"}))
         << run.out;
 }
 
@@ -307,7 +400,7 @@ TEST_F(Trace, ASourceThatUsesNumber26IsTracedByItsNames) {
     ASSERT_EQ(run.status, EXIT_OK) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(programAt(traceLines(run.out), "action jump"),
-              (std::vector<std::string>{"action jump", "  held: go-to r26", "    player: r1 -> r26"}))
+              (std::vector<std::string>{"action jump", "  vault.qdb:55: held: go-to r26", "    player: r1 -> r26"}))
         << run.out;
 }
 
@@ -331,24 +424,6 @@ TEST_F(Trace, ASourceThatDoesNotBuildStopsTheTraceAndAStaleOneIsReported) {
 
 namespace quorvan::qdb::testing {
 namespace {
-
-// The code block of docs/authoring.md marked "<!-- guide-test: NAME -->".
-std::string guideBlock(const std::string& name) {
-    std::ifstream file(std::string(QUORVAN_SOURCE_DIR) + "/docs/authoring.md");
-    const std::string marker = "<!-- guide-test: " + name + " -->";
-    std::string block;
-    bool marked = false;
-    bool inside = false;
-    for (std::string line; std::getline(file, line);) {
-        if (line == marker) marked = true;
-        else if (marked && line.rfind("```", 0) == 0) {
-            if (inside) return block;
-            inside = true;
-        } else if (inside) block += line + "\n";
-    }
-    ADD_FAILURE() << "the guide has no block " << name;
-    return "";
-}
 
 TEST_F(Trace, TheGuidesExampleIsARealRun) {
     addDatabase(guideBlock("cottage.qdb").c_str(), "COTTAGE");

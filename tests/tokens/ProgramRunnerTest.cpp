@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "TokenTestbed.h"
+#include "tokens/RunObserver.h"
 
 namespace quorvan::testing {
 namespace {
@@ -143,6 +145,49 @@ TEST(EndOfClause, FoldActionAfterAFailedClauseFalsifiesTheNewClause) {
     bed.run({"in-room", 9, "end", "echo-line", "add-score", 1, "else add-score", 2, "end"});
     EXPECT_EQ(bed.row(1), " get lamp");
     EXPECT_EQ(bed.world.score, 2);
+}
+
+// What a watched run tells its observer: the token that turned a clause
+// false with the score as it stood right after it ran, and how each clause
+// closed.
+class ClauseLog final : public RunObserver {
+public:
+    void runStarts(const Bytes&, const World&) override {}
+    void clauseFails(const FailedTest& test, const World& world, const ParsedCommand&) noexcept override {
+        failed.emplace_back(test.offset, world.score);
+    }
+    void clauseEnds(const ClauseEnd& clause, const World&) noexcept override { held.push_back(clause.held); }
+
+    std::vector<std::pair<std::size_t, int>> failed;  // offset, score
+    std::vector<bool> held;
+};
+
+TEST(ObservedRun, TheTokenThatTurnsAClauseFalseIsToldOnceRightAfterItRan) {
+    struct Case {
+        const char* name;
+        Bytes program;
+        std::vector<std::pair<std::size_t, int>> failed;
+        std::vector<bool> held;
+    };
+    // Object 3 is carried, object 1 lies in room 1.
+    const std::vector<Case> cases = {
+        {"a clause that holds", program({"carried", 3, "end"}), {}, {true}},
+        {"the first failed condition only", program({"carried", 3, "in-room", 9, "in-room", 8, "end"}), {{2, 0}},
+         {false}},
+        {"a marked condition", program({"not carried", 3, "end", "add-score", 1}), {{0, 0}}, {false, true}},
+        {"before the actions that run in the failed clause",
+         program({"add-score", 1, "in-room", 9, "else add-score", 2, "end"}), {{2, 1}}, {false}},
+        {"an action whose fold falsifies the next clause",
+         program({"in-room", 9, "end", "echo-line", "add-score", 1, "end"}), {{0, 0}, {3, 0}}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TokenTestbed bed;
+        ClauseLog log;
+        bed.runner.run(c.program, log);
+        EXPECT_EQ(log.failed, c.failed);
+        EXPECT_EQ(log.held, c.held);
+    }
 }
 
 TEST(UndefinedTokens, ReportTheTokenNumberAndConsumeNoArgument) {

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Plays the demo adventure through the plain stream: the walkthrough from the
-# start to game over, and the short scripts in spots/ for places that once
-# went wrong, each transcript compared whole with the one kept beside its
-# keys; the walkthrough once more with --transcript, whose file must hold the
-# same. Checks too that every row of the demo's texts fits the narrow screen.
-# Usage: run-walkthrough.sh QUORVAN DEMO_BUILD_DIR EXAMPLES_SOURCE_DIR
+# start to game over with quorvan, its transcript compared whole with the one
+# kept beside its keys, and once more with --transcript, whose file must hold
+# the same; then the walkthrough and the short scripts in spots/ for places
+# that once went wrong with qdb test (each KEYS file's transcript kept in
+# KEYS.expected), and a changed line of the walkthrough's transcript, which
+# qdb test must report with the command that made it. Checks too that every
+# row of the demo's texts fits the narrow screen.
+# Usage: run-walkthrough.sh QUORVAN QDB DEMO_BUILD_DIR EXAMPLES_SOURCE_DIR
 set -u
-quorvan=$1 demo=$2 examples=$3
+quorvan=$1 qdb=$2 demo=$3 examples=$4
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,9 +38,18 @@ check "last status line shows score $score" bash -c "tail -n 1 '$work/walkthroug
 (cd "$work" && "$quorvan" --transcript kept.txt < "$examples/demo-walkthrough.txt" > kept.out)
 check "--transcript keeps what the plain stream writes" cmp -s "$work/kept.txt" "$work/kept.out"
 
-for keys in "$here"/spots/*.keys; do
-    play "$keys" "${keys%.keys}.transcript" "$(basename "${keys%.keys}")"
-done
+check "qdb test passes the short scripts" "$qdb" test "$work/DEMO" "$here"/spots/*.keys
+
+# The walkthrough as a KEYS file (its name line is passed over by the wait for
+# the space bar) and its transcript with the name typed at the prompt left out.
+cp "$examples/demo-walkthrough.txt" "$work/walkthrough.keys"
+sed 's/^Adventure name DEMO$/Adventure name/' "$examples/demo-walkthrough.transcript" > "$work/walkthrough.keys.expected"
+check "qdb test passes the walkthrough" "$qdb" test "$work/DEMO" "$work/walkthrough.keys"
+sed -i 's/^The hook taken\.$/The hook is taken./' "$work/walkthrough.keys.expected"
+"$qdb" test "$work/DEMO" "$work/walkthrough.keys" > "$work/changed.out"
+check "qdb test fails on a changed line" test $? -eq 1
+check "qdb test names the command of the changed line" \
+    grep -q "^$work/walkthrough.keys:9: after \"take hook\": line [0-9]* differs" "$work/changed.out"
 
 check "texts fit 40 columns" python3 "$here/check-layout.py" "$examples/demo.qdb"
 

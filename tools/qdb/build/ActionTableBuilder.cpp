@@ -7,6 +7,7 @@
 
 #include "build/Parts.h"
 #include "build/ProgramCompiler.h"
+#include "common/Suggestions.h"
 #include "common/Words.h"
 
 namespace quorvan::qdb::parts {
@@ -14,17 +15,25 @@ namespace {
 
 using Cells = std::map<std::pair<int, int>, Entry>;  // by verb and noun column
 
+template <typename Map>
+std::string closeWord(const std::string& word, const Map& words) {
+    std::vector<std::string> known;
+    for (const auto& [w, number] : words) known.push_back(w);
+    return didYouMean(word, known);
+}
+
 std::optional<int> verbNumber(BuildState& s, const Ref& ref) {
     if (ref.kind == Ref::Kind::NAME) {
         const auto found = s.symbols.verbs.find(upperCase(ref.name));
         if (found == s.symbols.verbs.end()) {
-            s.d.error(ref.line, "no verb has the word " + upperCase(ref.name));
+            s.d.error(ref.position(),
+                      "no verb has the word " + upperCase(ref.name) + closeWord(upperCase(ref.name), s.symbols.verbs));
             return std::nullopt;
         }
         return found->second;
     }
     if (!isByte(ref.value)) {
-        s.d.error(ref.line, "verb number " + std::to_string(ref.value) + " lies outside 0..255");
+        s.d.error(ref.position(), "verb number " + std::to_string(ref.value) + " lies outside 0..255");
         return std::nullopt;
     }
     return ref.value;
@@ -35,13 +44,14 @@ std::vector<int> nounColumns(BuildState& s, const std::optional<Ref>& ref) {
     if (ref->kind == Ref::Kind::NAME) {
         const auto found = s.symbols.nouns.find(upperCase(ref->name));
         if (found == s.symbols.nouns.end()) {
-            s.d.error(ref->line, "no noun has the word " + upperCase(ref->name));
+            s.d.error(ref->position(), "no noun has the word " + upperCase(ref->name) +
+                                           closeWord(upperCase(ref->name), s.symbols.nouns));
             return {};
         }
         return found->second;
     }
     if (ref->value < 1 || !isByte(ref->value)) {
-        s.d.error(ref->line, "noun number " + std::to_string(ref->value) + " lies outside 1..255");
+        s.d.error(ref->position(), "noun number " + std::to_string(ref->value) + " lies outside 1..255");
         return {};
     }
     return {ref->value};
@@ -51,9 +61,10 @@ std::vector<int> nounColumns(BuildState& s, const std::optional<Ref>& ref) {
 std::optional<Entry> entryOf(BuildState& s, const ActionDecl& action) {
     Entry entry;
     entry.line = action.line;
+    entry.column = action.column;
     if (action.rawPointer) {
         if (*action.rawPointer < -32768 || *action.rawPointer > 7) {
-            s.d.error(action.line, "@" + std::to_string(*action.rawPointer) +
+            s.d.error(action.position(), "@" + std::to_string(*action.rawPointer) +
                                        " would name records of the text file; a raw pointer lies in "
                                        "-32768..7 (qdb places the texts itself)");
             return std::nullopt;
@@ -68,6 +79,7 @@ std::optional<Entry> entryOf(BuildState& s, const ActionDecl& action) {
         auto bytes = compiler.compile(action.program, false, action.line);
         if (!bytes) return std::nullopt;
         entry.program = std::move(*bytes);
+        entry.source = &action.program;
     }
     return entry;
 }
@@ -92,15 +104,23 @@ Cells collectCells(BuildState& s) {
     for (const ActionDecl& action : s.a.actions) {
         const auto verb = verbNumber(s, action.verb);
         const std::vector<int> columns = nounColumns(s, action.noun);
-        const std::optional<Entry> entry = entryOf(s, action);
-        if (!entry || !verb) continue;
+        std::optional<Entry> entry = entryOf(s, action);
+        if (!verb) continue;
+        if (!entry) {
+            // Its faults are reported, and the build stops; its place still
+            // shows a second program for the same words.
+            entry = Entry{};
+            entry->line = action.line;
+            entry->column = action.column;
+        }
         s.highestVerb = std::max(s.highestVerb, *verb);
         if (const auto& step = action.program.nounStep) nounFaults(s, *step, columns);
         for (const int column : columns) {
             const auto [at, fresh] = cells.emplace(std::make_pair(*verb, column), *entry);
             if (!fresh) {
-                s.d.error(action.line, "verb " + std::to_string(*verb) + " with noun " + std::to_string(column) +
-                                           " has a program already (line " + std::to_string(at->second.line) + ")");
+                const std::string name = s.symbols.programName(*verb, column);
+                s.d.error(action.position(), name + " has a program already");
+                s.d.note(at->second.position(), "the first program of " + name + " is here");
             }
         }
     }
@@ -119,9 +139,9 @@ std::optional<std::string> collision(const BuildState& s, const Cells& cells, in
             const int column = (k - 1) % perVerb + 1;
             const auto found = cells.find({row, column});
             if (found == cells.end()) continue;
-            return "with nouns-per-verb " + std::to_string(perVerb) + ", verb " + std::to_string(verb) +
-                   " with noun " + std::to_string(noun) + " would run the program of verb " + std::to_string(row) +
-                   " with noun " + std::to_string(column) + " (line " + std::to_string(found->second.line) + ")";
+            return "with nouns-per-verb " + std::to_string(perVerb) + ", " + s.symbols.programName(verb, noun) +
+                   " would run the program of " + s.symbols.programName(row, column) + " (line " +
+                   std::to_string(found->second.line) + ")";
         }
     }
     return std::nullopt;
@@ -143,11 +163,16 @@ std::optional<int> rowWidth(BuildState& s, const Cells& cells) {
         return perVerb;
     }
     const int perVerb = *s.a.nounsPerVerb;
+    // A setting that does not fit is the one fault: the entries it would misplace are not reported.
     if (highestNoun > perVerb && !cells.empty()) {
-        s.d.error(1, "nouns-per-verb " + std::to_string(perVerb) + " is less than noun " + std::to_string(highestNoun) +
-                         ", which has a program: its entries would fall into the next verb's row");
-    } else if (const auto clash = collision(s, cells, perVerb)) {
-        s.d.error(1, *clash);
+        s.d.error(s.a.nounsPerVerbAt, "nouns-per-verb " + std::to_string(perVerb) + " is less than noun " +
+                                          std::to_string(highestNoun) +
+                                          ", which has a program: its entries would fall into the next verb's row");
+        return std::nullopt;
+    }
+    if (const auto clash = collision(s, cells, perVerb)) {
+        s.d.error(s.a.nounsPerVerbAt, *clash);
+        return std::nullopt;
     }
     return perVerb;
 }
@@ -169,8 +194,7 @@ ActionTable actionTable(BuildState& s) {
     for (const auto& [key, entry] : cells) {
         const long k = static_cast<long>(key.first) * *perVerb + key.second;
         if (k < 1 || k > count) {
-            s.d.error(entry.line, "verb " + std::to_string(key.first) + " with noun " + std::to_string(key.second) +
-                                      " would be entry " + std::to_string(k) + ", beyond the " + std::to_string(count) +
+            s.d.error(entry.position(), s.symbols.programName(key.first, key.second) + " would be entry " + std::to_string(k) + ", beyond the " + std::to_string(count) +
                                       " entries of the action table");
             continue;
         }

@@ -7,7 +7,7 @@ namespace quorvan::qdb::parts {
 void autoActions(BuildState& s) {
     const std::vector<AutoDecl>& actions = s.a.autoActions;
     if (static_cast<int>(actions.size()) > MAX_REAL_ENTRIES) {
-        s.d.error(actions[MAX_REAL_ENTRIES].line, "more than 254 auto actions: the table holds no more");
+        s.d.error(actions[MAX_REAL_ENTRIES].position(), "more than 254 auto actions: the table holds no more");
         return;
     }
     for (const AutoDecl& action : actions) {

@@ -36,7 +36,8 @@ void checkBuilt(BuildState& s, const Bytes& data) {
 
 }  // namespace
 
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, BuiltNumbers* numbers) {
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source,
+                                BuiltNumbers* numbers) {
     BuildState s(adventure, diagnostics);
     s.symbols.asFound = adventure.asFound;
     parts::numberEntries(s);
@@ -53,6 +54,7 @@ std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnos
     writeHeader(s, table);
     checkBuilt(s, dataFileBytes(s.image));
     if (!diagnostics.ok()) return std::nullopt;
+    if (!source.empty()) parts::warnings(s, table.entries, source);
     if (numbers != nullptr) {
         *numbers = {s.symbols.rooms, s.symbols.objects, s.symbols.messages, s.symbols.counters, s.symbols.flags};
     }
@@ -62,7 +64,7 @@ std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnos
 std::optional<Image> buildSource(const std::string& source, Diagnostics& diagnostics) {
     const Adventure adventure = parseSource(source, diagnostics);
     if (!diagnostics.ok()) return std::nullopt;
-    return buildImage(adventure, diagnostics);
+    return buildImage(adventure, diagnostics, source);
 }
 
 }  // namespace quorvan::qdb

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/Diagnostics.h"
 #include "image/Image.h"
@@ -22,9 +23,11 @@ struct BuiltNumbers {
     std::map<std::string, int> rooms, objects, messages, counters, flags;
 };
 
-// numbers, when given, receives the numbers of the names of a source that builds.
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, BuiltNumbers* numbers = nullptr);
-// Parses and builds in one step.
+// With the source the adventure was parsed from, a database that builds gets
+// its warnings too; numbers, when given, receives the numbers of the names.
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source = {},
+                                BuiltNumbers* numbers = nullptr);
+// Parses and builds in one step, with the warnings.
 std::optional<Image> buildSource(const std::string& source, Diagnostics& diagnostics);
 
 }  // namespace quorvan::qdb

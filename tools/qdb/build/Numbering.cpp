@@ -7,6 +7,19 @@
 namespace quorvan::qdb::parts {
 namespace {
 
+// Numbers the name, or reports it as declared twice with where the first stands.
+template <typename Decl>
+void declare(BuildState& s, std::map<std::string, int>& names, const Decl& decl, const char* kind, int n) {
+    const std::string key = std::string(kind) + " " + decl.name;
+    if (names.emplace(decl.name, n).second) {
+        s.symbols.declared.emplace(key, decl.position());
+        return;
+    }
+    s.d.error(decl.position(), std::string("a ") + kind + " named " + quoted(decl.name) + " is already declared");
+    const auto first = s.symbols.declared.find(key);
+    if (first != s.symbols.declared.end()) s.d.note(first->second, std::string("the first ") + kind + " " + quoted(decl.name) + " is here");
+}
+
 template <typename Decl>
 std::vector<const Decl*> positions(const std::vector<Decl>& decls, bool use26) {
     std::vector<const Decl*> list;
@@ -25,13 +38,11 @@ void number(BuildState& s, const std::vector<const Decl*>& list, std::map<std::s
         if (!decl) continue;
         const int n = static_cast<int>(i) + 1;
         if (n > max) {
-            s.d.error(decl->line, std::string("more than ") + std::to_string(max) + " " + kind +
+            s.d.error(decl->position(), std::string("more than ") + std::to_string(max) + " " + kind +
                                       "s (counting the unused number 26): the tables hold no more");
             return;
         }
-        if (!names.emplace(decl->name, n).second) {
-            s.d.error(decl->line, std::string("a ") + kind + " named " + quoted(decl->name) + " is already declared");
-        }
+        declare(s, names, *decl, kind, n);
     }
 }
 
@@ -42,11 +53,11 @@ void numberList(BuildState& s, const std::vector<NumberedName>& list, std::map<s
     for (const NumberedName& entry : list) {
         if (!entry.number) continue;
         if (!isByte(*entry.number)) {
-            s.d.error(entry.line, std::string("a ") + kind + " number lies in 0..255");
+            s.d.error(entry.position(), std::string("a ") + kind + " number lies in 0..255");
         } else if (!used.insert(*entry.number).second) {
-            s.d.error(entry.line, std::string(kind) + " number " + std::to_string(*entry.number) + " is already taken");
-        } else if (!names.emplace(entry.name, *entry.number).second) {
-            s.d.error(entry.line, std::string("a ") + kind + " named " + quoted(entry.name) + " is already declared");
+            s.d.error(entry.position(), std::string(kind) + " number " + std::to_string(*entry.number) + " is already taken");
+        } else {
+            declare(s, names, entry, kind, *entry.number);
         }
     }
     int next = 1;
@@ -54,12 +65,10 @@ void numberList(BuildState& s, const std::vector<NumberedName>& list, std::map<s
         if (entry.number) continue;
         while (next == FILLER_NUMBER || used.count(next)) ++next;
         if (!isByte(next)) {
-            s.d.error(entry.line, std::string("more than 255 ") + kind + "s");
+            s.d.error(entry.position(), std::string("more than 255 ") + kind + "s");
             return;
         }
-        if (!names.emplace(entry.name, next).second) {
-            s.d.error(entry.line, std::string("a ") + kind + " named " + quoted(entry.name) + " is already declared");
-        }
+        declare(s, names, entry, kind, next);
         used.insert(next);
     }
 }
@@ -77,7 +86,7 @@ void numberEntries(BuildState& s) {
     number(s, s.messages, symbols.messages, "message", MAX_MESSAGES);
     for (const RoomDecl& room : a.rooms) {
         if (room.name == "carried" || room.name == "nowhere") {
-            s.d.error(room.line, "a room cannot be named " + quoted(room.name) + ": the word stands for a location");
+            s.d.error(room.position(), "a room cannot be named " + quoted(room.name) + ": the word stands for a location");
         }
     }
     symbols.roomCount = static_cast<int>(s.rooms.size());

@@ -3,6 +3,7 @@
 // faults and goes on, so that one run names every fault of a source.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "build/BuildState.h"
@@ -27,6 +28,9 @@ struct Entry {
     Bytes program;
     std::optional<Bytes> text;  // stored as a text, not a program
     int line = 0;
+    int column = 1;
+    const ProgramSource* source = nullptr;  // a program's, for the warnings' places
+    Position position() const noexcept { return {line, column}; }
 };
 struct ActionTable {
     std::vector<Entry> entries;
@@ -38,5 +42,8 @@ void introduction(BuildState& s);
 // The text file: the signature, the header record, then every text, each
 // placed once; and the pointer list that names them.
 void texts(BuildState& s, const std::vector<Entry>& entries);
+
+// The warnings of the built database at their places in the source.
+void warnings(BuildState& s, const std::vector<Entry>& entries, std::string_view source);
 
 }  // namespace quorvan::qdb::parts

@@ -20,8 +20,8 @@ void ProgramCompiler::put(std::uint8_t byte, const ProgramStep& step, int arg) {
     if (zeroCandidate_ && !zeroFault_) zeroFault_ = std::move(zeroCandidate_);
     zeroCandidate_.reset();
     const std::size_t firstChecked = autoAction_ ? 1 : 0;
-    if (byte == 0 && !zeroFault_ && bytes_.size() >= firstChecked) zeroCandidate_ = Report{step.line, zeroFault(step, arg)};
-    if (autoAction_ && byte == END_OF_TEXT) byte26Faults_.emplace_back(step.line, byte26Fault(step, arg));
+    if (byte == 0 && !zeroFault_ && bytes_.size() >= firstChecked) zeroCandidate_ = Report{step.position(), zeroFault(step, arg)};
+    if (autoAction_ && byte == END_OF_TEXT) byte26Faults_.emplace_back(step.position(), byte26Fault(step, arg));
     bytes_ += toChar(byte);
 }
 
@@ -74,7 +74,7 @@ std::optional<Bytes> ProgramCompiler::compile(const ProgramSource& program, bool
     autoAction_ = autoAction;
     // The parse has read this text already and reported its faults.
     Diagnostics reread(d_.file());
-    Lexer lexer(program.text, program.line, reread);
+    Lexer lexer(program.text, program.line, reread, program.column);
     Cursor cursor({}, program.line, [&lexer](SourceLine& l) { return lexer.nextLine(l); });
     ProgramReader reader(cursor, reread);
     for (ProgramStep step; reader.next(step);) emit(step);

@@ -25,7 +25,7 @@ public:
     std::optional<Bytes> compile(const ProgramSource& program, bool autoAction, int line);
 
 private:
-    using Report = std::pair<int, std::string>;  // line, message
+    using Report = std::pair<Position, std::string>;
 
     void emit(const ProgramStep& step);
     void put(std::uint8_t byte, const ProgramStep& step, int arg);

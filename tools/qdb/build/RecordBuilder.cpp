@@ -5,7 +5,7 @@
 namespace quorvan::qdb::parts {
 namespace {
 
-bool byteField(BuildState& s, int value, int line, const std::string& what) {
+bool byteField(BuildState& s, int value, Position line, const std::string& what) {
     if (!isByte(value)) {
         s.d.error(line, what + " " + std::to_string(value) + " is no byte (0..255)");
         return false;
@@ -17,7 +17,7 @@ bool byteField(BuildState& s, int value, int line, const std::string& what) {
     return true;
 }
 
-bool nameField(BuildState& s, const Bytes& name, std::size_t size, int line, const std::string& what) {
+bool nameField(BuildState& s, const Bytes& name, std::size_t size, Position line, const std::string& what) {
     if (name.size() > size) {
         s.d.error(line, what + " is " + std::to_string(name.size()) + " characters long; the record holds " +
                             std::to_string(size));
@@ -34,20 +34,20 @@ std::uint8_t location(BuildState& s, const std::optional<Ref>& ref, std::uint8_t
     if (!ref) return fallback;
     const auto value = s.symbols.resolve(*ref, ArgKind::LOCATION, what);
     if (value && *value == END_OF_TEXT) {
-        s.d.error(ref->line, std::string(what) + " =26 cannot be stored: byte 26 ends the data file");
+        s.d.error(ref->position(), std::string(what) + " =26 cannot be stored: byte 26 ends the data file");
     }
     return value.value_or(0);
 }
 
 void checkObjectRecord(BuildState& s, const Bytes& record, const ObjectDecl& object, const std::string& what) {
     if (record == sections::endMarkRecord()) {
-        s.d.error(object.line, what + " would be 32 bytes of 255, the end mark of the object table");
+        s.d.error(object.position(), what + " would be 32 bytes of 255, the end mark of the object table");
         return;
     }
     const std::size_t kept = record.find_last_not_of(' ');
     if (kept != Bytes::npos && kept + 1 >= OBJECT_POINTS) return;
     if (s.a.asFound) return;  // a database found so keeps its shortened record
-    s.d.error(object.line, what + ": the loader removes the blanks at the end of an object record, and with an "
+    s.d.error(object.position(), what + ": the loader removes the blanks at the end of an object record, and with an "
                                   "empty name it would also remove the points (32 is a blank), so that reading "
                                   "them fails; give the object a name or other points");
 }
@@ -56,9 +56,9 @@ Bytes objectRecord(BuildState& s, const ObjectDecl& object) {
     const std::string what = "object " + quoted(object.name);
     const std::uint8_t at = location(s, object.at, 0, "the object's location");
     const std::uint8_t home = location(s, object.home, at, "the object's home");
-    byteField(s, object.weight, object.weightLine, what + ": weight");
-    byteField(s, object.points, object.pointsLine, what + ": points");
-    nameField(s, object.display, OBJECT_NAME_LENGTH, object.line, what + ": the name");
+    byteField(s, object.weight, Position{object.weightLine, object.weightColumn}, what + ": weight");
+    byteField(s, object.points, Position{object.pointsLine, object.pointsColumn}, what + ": points");
+    nameField(s, object.display, OBJECT_NAME_LENGTH, object.position(), what + ": the name");
     Bytes record;
     record += toChar(at);
     record += toChar(home);
@@ -80,17 +80,17 @@ Bytes roomRecord(BuildState& s, const RoomDecl& room) {
             const std::string what = std::string("the exit ") + directions[i];
             exit = s.symbols.resolve(*room.exits[i], ArgKind::ROOM, what).value_or(0);
             if (exit == END_OF_TEXT) {
-                s.d.error(room.exits[i]->line, what + " =26 cannot be stored: byte 26 ends the data file");
+                s.d.error(room.exits[i]->position(), what + " =26 cannot be stored: byte 26 ends the data file");
             }
         }
         record += toChar(exit);
     }
-    nameField(s, room.display, ROOM_NAME_LENGTH, room.line, "room " + quoted(room.name) + ": the name");
+    nameField(s, room.display, ROOM_NAME_LENGTH, room.position(), "room " + quoted(room.name) + ": the name");
     Bytes name = room.display;
     name.resize(ROOM_NAME_LENGTH, ' ');
     record += name;
     if (record == sections::endMarkRecord()) {
-        s.d.error(room.line, "room " + quoted(room.name) + " would be 32 bytes of 255, the end mark");
+        s.d.error(room.position(), "room " + quoted(room.name) + " would be 32 bytes of 255, the end mark");
     }
     return record;
 }
@@ -102,7 +102,7 @@ void startRoom(BuildState& s) {
         return;
     }
     const auto start = s.symbols.resolve(*a.start, ArgKind::ROOM, "the start room");
-    if (start == END_OF_TEXT) s.d.error(a.start->line, "start room =26 cannot be stored: byte 26 ends the data file");
+    if (start == END_OF_TEXT) s.d.error(a.start->position(), "start room =26 cannot be stored: byte 26 ends the data file");
     s.image.startRoom = start.value_or(1);
 }
 

@@ -1,24 +1,49 @@
 #include "build/Symbols.h"
 
+#include "common/Suggestions.h"
 #include "database/FileFormat.h"
 
 namespace quorvan::qdb {
 
-std::optional<std::uint8_t> Symbols::named(const Ref& ref, const std::map<std::string, int>& names, const char* kind,
-                                           const char* declaration) {
-    const auto found = names.find(ref.name);
-    if (found == names.end()) {
-        d.error(ref.line, std::string("no ") + kind + " is named '" + ref.name + "' (declare it with '" + declaration +
-                              " " + ref.name + "')");
-        return std::nullopt;
+std::string Symbols::programName(int verb, int noun) const {
+    const auto v = verbWords.find(verb);
+    const std::string verbName = v != verbWords.end() ? v->second : "verb " + std::to_string(verb);
+    if (noun == 1) return verbName;  // column 1: the command without a noun
+    const auto n = nounWords.find(noun);
+    return verbName + " " + (n != nounWords.end() ? n->second : "noun " + std::to_string(noun));
+}
+
+bool Symbols::otherKind(const Ref& ref, const char* kind) {
+    static const char* const kinds[] = {"room", "object", "message", "counter", "flag"};
+    for (const char* other : kinds) {
+        if (std::string(other) == kind) continue;
+        const auto at = declared.find(std::string(other) + " " + ref.name);
+        if (at == declared.end()) continue;
+        const char* article = std::string(kind) == "object" ? "an " : "a ";
+        d.error(ref.position(), "'" + ref.name + "' is " + (std::string(other) == "object" ? "an " : "a ") + other +
+                                    ", not " + article + kind);
+        d.note(at->second, "the " + std::string(other) + " '" + ref.name + "' is declared here");
+        return true;
     }
-    return static_cast<std::uint8_t>(found->second);
+    return false;
+}
+
+std::optional<std::uint8_t> Symbols::named(const Ref& ref, const std::map<std::string, int>& names, const char* kind) {
+    const auto found = names.find(ref.name);
+    if (found != names.end()) return static_cast<std::uint8_t>(found->second);
+    if (otherKind(ref, kind)) return std::nullopt;
+    std::vector<std::string> known;
+    for (const auto& [name, number] : names) known.push_back(name);
+    const std::string hint = didYouMean(ref.name, known);
+    d.error(ref.position(), std::string("no ") + kind + " is named '" + ref.name + "'" +
+                                (hint.empty() ? " (declare it with '" + std::string(kind) + " " + ref.name + "')" : hint));
+    return std::nullopt;
 }
 
 std::optional<std::uint8_t> Symbols::numbered(const Ref& ref, int count, bool filler, const char* kind,
                                               const std::string& what) {
     if (ref.value < 1 || ref.value > count || (filler && ref.value == FILLER_NUMBER)) {
-        d.error(ref.line, what + ": there is no " + kind + " " + std::to_string(ref.value) +
+        d.error(ref.position(), what + ": there is no " + kind + " " + std::to_string(ref.value) +
                               (filler && ref.value == FILLER_NUMBER ? " (qdb keeps number 26 free)" : "") +
                               " (write =" + std::to_string(ref.value) + " for the raw byte)");
         return std::nullopt;
@@ -40,7 +65,7 @@ std::optional<std::uint8_t> Symbols::raw(const Ref& ref, ArgKind kind, const std
         default: break;
     }
     if (!names && !asFound) {
-        d.error(ref.line, what + ": =" + std::to_string(v) + " names no " + kindName +
+        d.error(ref.position(), what + ": =" + std::to_string(v) + " names no " + kindName +
                               " (only a source marked as-found keeps such a value, as qdb dump writes it for a "
                               "damaged database)");
         return std::nullopt;
@@ -53,7 +78,7 @@ std::optional<std::uint8_t> Symbols::resolve(const Ref& ref, ArgKind kind, const
     const bool isName = ref.kind == Ref::Kind::NAME;
     const auto byteNumber = [&](int low, int high) -> std::optional<std::uint8_t> {
         if (ref.value < low || ref.value > high) {
-            d.error(ref.line, what + ": " + std::to_string(ref.value) + " lies outside " + std::to_string(low) + ".." +
+            d.error(ref.position(), what + ": " + std::to_string(ref.value) + " lies outside " + std::to_string(low) + ".." +
                                   std::to_string(high));
             return std::nullopt;
         }
@@ -61,21 +86,21 @@ std::optional<std::uint8_t> Symbols::resolve(const Ref& ref, ArgKind kind, const
     };
     switch (kind) {
         case ArgKind::OBJECT:
-            return isName ? named(ref, objects, "object", "object") : numbered(ref, objectCount, objectFiller, "object", what);
+            return isName ? named(ref, objects, "object") : numbered(ref, objectCount, objectFiller, "object", what);
         case ArgKind::ROOM:
-            return isName ? named(ref, rooms, "room", "room") : numbered(ref, roomCount, roomFiller, "room", what);
+            return isName ? named(ref, rooms, "room") : numbered(ref, roomCount, roomFiller, "room", what);
         case ArgKind::LOCATION:
             if (isName && ref.name == "carried") return CARRIED;
             if (isName && ref.name == "nowhere") return std::uint8_t{0};
             if (!isName && (ref.value == 0 || ref.value == CARRIED)) return static_cast<std::uint8_t>(ref.value);
-            return isName ? named(ref, rooms, "room", "room") : numbered(ref, roomCount, roomFiller, "room", what);
+            return isName ? named(ref, rooms, "room") : numbered(ref, roomCount, roomFiller, "room", what);
         case ArgKind::MESSAGE:
-            return isName ? named(ref, messages, "message", "message")
+            return isName ? named(ref, messages, "message")
                           : numbered(ref, messageCount, messageFiller, "message", what);
         case ArgKind::COUNTER:
-            return isName ? named(ref, counters, "counter", "counter") : byteNumber(0, 255);
+            return isName ? named(ref, counters, "counter") : byteNumber(0, 255);
         case ArgKind::FLAG:
-            return isName ? named(ref, flags, "flag", "flag") : byteNumber(0, 255);
+            return isName ? named(ref, flags, "flag") : byteNumber(0, 255);
         case ArgKind::NUMBER:
         case ArgKind::IGNORED:
             if (isName) break;
@@ -85,7 +110,7 @@ std::optional<std::uint8_t> Symbols::resolve(const Ref& ref, ArgKind kind, const
             if (!byteNumber(-127, 127)) return std::nullopt;
             return signedByteOf(ref.value);
     }
-    d.error(ref.line, what + " is a number, not the name '" + ref.name + "'");
+    d.error(ref.position(), what + " is a number, not the name '" + ref.name + "'");
     return std::nullopt;
 }
 

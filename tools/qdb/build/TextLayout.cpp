@@ -42,7 +42,7 @@ public:
 
     // The pointer of the records, placed after those before unless the same
     // records stand there already.
-    Int16 place(const Bytes& records, int line, const std::string& what) {
+    Int16 place(const Bytes& records, Position line, const std::string& what) {
         const std::size_t count = records.size() / RECORD_SIZE;
         if (count > MAX_TEXT_RECORDS) {
             s_.d.error(line, what + " takes " + std::to_string(count) + " records (" + std::to_string(records.size()) +
@@ -63,7 +63,7 @@ public:
     }
 
     // A room's or message's text: its strings joined, in records filled with blanks.
-    Int16 joinedText(const TextDecl& text, const std::string& what, int line) {
+    Int16 joinedText(const TextDecl& text, const std::string& what, Position line) {
         if (!text.given) {
             s_.d.error(line, what + " has no text");
             return 0;
@@ -71,20 +71,20 @@ public:
         if (auto raw = rawPointer(text, what)) return *raw;
         Bytes bytes;
         for (const Bytes& piece : text.pieces) bytes += piece;
-        return place(padded(std::move(bytes), ' '), text.line, what + "'s text");
+        return place(padded(std::move(bytes), ' '), text.position(), what + "'s text");
     }
 
     // An object's text: each string a record or more of its own.
     Int16 objectText(const ObjectDecl& object) {
         const std::string what = "object " + quoted(object.name);
         if (!object.text.given) {
-            s_.d.error(object.line, what + " has no text (it is shown while the object lies in the player's room)");
+            s_.d.error(object.position(), what + " has no text (it is shown while the object lies in the player's room)");
             return 0;
         }
         if (auto raw = rawPointer(object.text, what)) return *raw;
         if (object.text.piecesNotKept) {
-            s_.d.error(object.text.line, what + "'s text takes more than " + std::to_string(MAX_KEPT) +
-                                             " records; a text holds at most eight records (256 bytes)");
+            s_.d.error(object.text.position(), what + "'s text takes more than " + std::to_string(MAX_KEPT) +
+                                                   " records; a text holds at most eight records (256 bytes)");
             return 0;
         }
         Bytes records;
@@ -92,26 +92,26 @@ public:
             for (const Bytes& record : objectRecords(piece)) records += record;
         }
         if (records.empty()) records = Bytes(RECORD_SIZE, ' ');
-        return place(records, object.text.line, what + "'s text");
+        return place(records, object.text.position(), what + "'s text");
     }
 
     Int16 endText(const TextDecl& text, const char* what) {
         if (!text.given) return 0;
-        return joinedText(text, what, text.line);
+        return joinedText(text, what, text.position());
     }
 
     Int16 entryText(const Entry& entry) {
         if (entry.rawPointer) return static_cast<Int16>(*entry.rawPointer);
         if (entry.line == 0) return 0;
-        if (entry.text) return place(padded(*entry.text, ' '), entry.line, "the action's text");
-        return place(padded(entry.program, '\0'), entry.line, "the program");
+        if (entry.text) return place(padded(*entry.text, ' '), entry.position(), "the action's text");
+        return place(padded(entry.program, '\0'), entry.position(), "the program");
     }
 
 private:
     std::optional<Int16> rawPointer(const TextDecl& text, const std::string& what) {
         if (!text.rawPointer) return std::nullopt;
         if (*text.rawPointer < -32768 || *text.rawPointer > 7) {
-            s_.d.error(text.line, what + ": @" + std::to_string(*text.rawPointer) +
+            s_.d.error(text.position(), what + ": @" + std::to_string(*text.rawPointer) +
                                       " would name records of the text file; a raw pointer lies in -32768..7");
             return Int16{0};
         }
@@ -133,11 +133,11 @@ void texts(BuildState& s, const std::vector<Entry>& entries) {
     for (const ObjectDecl* object : s.objects) pointers.push_back(object ? layout.objectText(*object) : Int16{0});
     pointers.push_back(layout.endText(s.a.objectEndText, "object-end-text"));
     for (const RoomDecl* room : s.rooms) {
-        pointers.push_back(room ? layout.joinedText(room->text, "room " + quoted(room->name), room->line) : Int16{0});
+        pointers.push_back(room ? layout.joinedText(room->text, "room " + quoted(room->name), room->position()) : Int16{0});
     }
     pointers.push_back(layout.endText(s.a.roomEndText, "room-end-text"));
     for (const MessageDecl* message : s.messages) {
-        pointers.push_back(message ? layout.joinedText(message->text, "message " + quoted(message->name), message->line)
+        pointers.push_back(message ? layout.joinedText(message->text, "message " + quoted(message->name), message->position())
                                    : Int16{0});
     }
     for (const Entry& entry : entries) pointers.push_back(layout.entryText(entry));

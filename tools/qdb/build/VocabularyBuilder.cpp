@@ -8,7 +8,7 @@
 namespace quorvan::qdb::parts {
 namespace {
 
-bool checkWord(BuildState& s, const std::string& word, int line, const char* kind) {
+bool checkWord(BuildState& s, const std::string& word, Position line, const char* kind) {
     if (word.size() > MAX_WORD_LENGTH) {
         s.d.error(line, std::string("the ") + kind + " word " + shortened(word) +
                             " is longer than 9 characters: the parser cuts what the player types to 9, so it "
@@ -31,7 +31,7 @@ struct WordLayout {
     Bytes map = Bytes(MAP_SIZE, ' ');
     std::vector<bool> used = std::vector<bool>(WORD_SLOTS + 1, false);
 
-    void place(BuildState& s, int slot, const std::string& word, char mapByte, int line, const char* kind) {
+    void place(BuildState& s, int slot, const std::string& word, char mapByte, Position line, const char* kind) {
         if (slot < 1 || slot > WORD_SLOTS) {
             s.d.error(line, std::string("the ") + kind + " word " + shortened(word) + " would take slot " + std::to_string(slot) +
                                 ": the word table has 200 slots");
@@ -48,6 +48,19 @@ struct WordLayout {
     }
 };
 
+// Where the declaration's i-th word stands.
+template <typename Decl>
+Position wordAt(const Decl& decl, std::size_t i) {
+    return {decl.line, i < decl.wordColumns.size() ? decl.wordColumns[i] : decl.column};
+}
+
+// A word declared twice, with where the first one stands.
+void duplicateWord(BuildState& s, const std::string& kind, const std::string& word, Position at) {
+    s.d.error(at, "the " + kind + " word " + shortened(word) + " is already declared");
+    const auto first = s.symbols.declared.find(kind + " " + word);
+    if (first != s.symbols.declared.end()) s.d.note(first->second, "the first " + kind + " word " + word + " is here");
+}
+
 void verbs(BuildState& s) {
     WordLayout layout;
     int nextNumber = 1;
@@ -56,20 +69,23 @@ void verbs(BuildState& s) {
         const int number = verb.number.value_or(nextNumber);
         nextNumber = number + 1;
         if (number < 1 || number > MAX_MAPPED_NUMBER) {
-            s.d.error(verb.line, "verb number " + std::to_string(number) +
+            s.d.error(verb.position(), "verb number " + std::to_string(number) +
                                      " cannot be stored: the verb map holds verb numbers 1..223");
             continue;
         }
         s.highestVerb = std::max(s.highestVerb, number);
         int slot = verb.slot.value_or(nextSlot);
-        for (const std::string& word : verb.words) {
-            if (!checkWord(s, word, verb.line, "verb")) continue;
+        for (std::size_t i = 0; i < verb.words.size(); ++i) {
+            const std::string& word = verb.words[i];
+            if (!checkWord(s, word, wordAt(verb, i), "verb")) continue;
             if (!s.symbols.verbs.emplace(word, number).second) {
-                s.d.error(verb.line, "the verb word " + shortened(word) + " is already declared");
+                duplicateWord(s, "verb", word, wordAt(verb, i));
                 continue;
             }
+            s.symbols.declared.emplace("verb " + word, wordAt(verb, i));
+            s.symbols.verbWords.emplace(number, word);
             const char mapByte = slot == number ? ' ' : toChar(mapByteOf(number));
-            layout.place(s, slot, word, mapByte, verb.line, "verb");
+            layout.place(s, slot, word, mapByte, wordAt(verb, i), "verb");
             ++slot;
         }
         nextSlot = slot;
@@ -84,7 +100,7 @@ char nounMapByte(BuildState& s, const NounDecl& noun) {
     const auto object = s.symbols.resolve(*noun.object, ArgKind::OBJECT, "the noun's object");
     if (!object) return ' ';
     if (*object > MAX_MAPPED_NUMBER) {
-        s.d.error(noun.line, "object " + std::to_string(*object) +
+        s.d.error(noun.position(), "object " + std::to_string(*object) +
                                  " cannot be named by a noun: the noun map holds objects 1..223");
         return ' ';
     }
@@ -99,13 +115,16 @@ void nouns(BuildState& s) {
         int slot = noun.number.value_or(nextSlot);
         std::vector<std::string> placed;
         std::vector<int> columns;
-        for (const std::string& word : noun.words) {
-            if (!checkWord(s, word, noun.line, "noun")) continue;
+        for (std::size_t i = 0; i < noun.words.size(); ++i) {
+            const std::string& word = noun.words[i];
+            if (!checkWord(s, word, wordAt(noun, i), "noun")) continue;
             if (s.symbols.nouns.count(word) || std::find(placed.begin(), placed.end(), word) != placed.end()) {
-                s.d.error(noun.line, "the noun word " + shortened(word) + " is already declared");
+                duplicateWord(s, "noun", word, wordAt(noun, i));
                 continue;
             }
-            layout.place(s, slot, word, mapByte, noun.line, "noun");
+            s.symbols.declared.emplace("noun " + word, wordAt(noun, i));
+            s.symbols.nounWords.emplace(slot, word);
+            layout.place(s, slot, word, mapByte, wordAt(noun, i), "noun");
             placed.push_back(word);
             columns.push_back(slot);
             s.nounSlots.push_back(slot);
@@ -122,10 +141,10 @@ void nouns(BuildState& s) {
 void raw(BuildState& s, const std::optional<RawBlock>& block, Bytes& target, std::size_t size, const char* what) {
     if (!block) return;
     if (block->bytes.size() != size) {
-        s.d.error(block->line, std::string(what) + " must be exactly " + std::to_string(size) + " bytes, not " +
+        s.d.error(block->position(), std::string(what) + " must be exactly " + std::to_string(size) + " bytes, not " +
                                    std::to_string(block->bytes.size()));
     } else if (has26(block->bytes)) {
-        s.d.error(block->line, std::string(what) + " holds byte 26, which ends the data file for the interpreter");
+        s.d.error(block->position(), std::string(what) + " holds byte 26, which ends the data file for the interpreter");
     } else {
         target = block->bytes;
     }

@@ -9,6 +9,7 @@
 
 #include "image/ImageReader.h"
 #include "image/WordTables.h"
+#include "tokens/ArgumentRules.h"
 
 namespace quorvan::qdb {
 
@@ -18,6 +19,8 @@ struct CheckContext {
     void fault(const std::string& message) { faults.push_back(message); }
     bool isRoom(int n) const noexcept { return n >= 1 && n <= rooms; }
     bool isLocation(int n) const noexcept { return n == 0 || n == CARRIED || isRoom(n); }
+    // The end marks stand one past the last object and room.
+    AdventureEnds ends() const noexcept { return {objects + 1, rooms + 1, messages}; }
     // "object 3 (lamp)", "room 2 (Cellar)": the number and the name shown.
     std::string objectName(int n) const;
     std::string roomName(int n) const;

@@ -11,6 +11,7 @@
 #include "image/DatabaseFiles.h"
 #include "image/ImageWriter.h"
 #include "trace/NameFirst.h"
+#include "trace/SourcePrograms.h"
 #include "trace/TraceNames.h"
 #include "trace/TraceOutput.h"
 #include "trace/Tracer.h"
@@ -18,25 +19,29 @@
 namespace quorvan::qdb {
 namespace {
 
-// The names of the source, or nothing after reporting why there are none
-// (status: the exit status to give then). The source joins the inputs.
+// The names of the source and the places of its programs, or nothing after
+// reporting why there are none (status: the exit status to give then). The
+// source joins the inputs.
 std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFiles& files, std::ostream& err,
-                                  int& status, std::vector<NamedInput>& inputs) {
+                                  int& status, std::optional<SourcePrograms>& programs,
+                                  std::vector<NamedInput>& inputs) {
     if (!request.source) return TraceNames();
     const std::filesystem::path source = sourceFileOf(*request.source);
     std::string error;
-    const std::optional<InputFile> text = readInputFile(source, MAX_SOURCE_SIZE, false, error);
+    const std::optional<InputFile> input = readInputFile(source, MAX_SOURCE_SIZE, false, error);
     status = EXIT_UNREADABLE;
-    if (!text) {
+    if (!input) {
         err << error << '\n';
         return std::nullopt;
     }
-    inputs.push_back({source.string(), text->identity});
+    inputs.push_back({source.string(), input->identity});
+    const Bytes& text = input->bytes;
     status = EXIT_FAULTS;
     Diagnostics diagnostics(source.string());
     Image built;
-    std::optional<TraceNames> names = TraceNames::fromSource(text->bytes, diagnostics, &built);
-    if (!names) {
+    std::optional<TraceNames> names = TraceNames::fromSource(text, diagnostics, &built);
+    if (names) programs = SourcePrograms::of(text, diagnostics);
+    if (!names || !programs) {
         for (const std::string& message : diagnostics.messages()) err << message << '\n';
         return std::nullopt;
     }
@@ -54,6 +59,11 @@ std::optional<TraceRequest> parseTraceArguments(const std::vector<std::string>& 
     TraceRequest request;
     request.base = databaseBaseOf(args[1]);
     for (std::size_t i = 2; i < args.size(); i += 2) {
+        if (args[i] == "--quiet" && !request.quiet) {
+            request.quiet = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= args.size()) return std::nullopt;
         if (args[i] == "--source" && !request.source) request.source = args[i + 1];
         else if (args[i] == "-o" && !request.output) request.output = args[i + 1];
@@ -81,7 +91,8 @@ int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostr
                                       {withExtension(request.base, ".REF").string(), files->textIdentity}};
     if (const auto keysFile = identityOf(keys)) inputs.push_back({"the keys (standard input)", *keysFile});
     int status = EXIT_OK;
-    const std::optional<TraceNames> names = namesOf(request, *files, err, status, inputs);
+    std::optional<SourcePrograms> programs;
+    const std::optional<TraceNames> names = namesOf(request, *files, err, status, programs, inputs);
     if (!names) return status;
     // The trace file is written all or nothing, as it is made.
     std::optional<ReplacingOutput> traceFile;
@@ -97,7 +108,7 @@ int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostr
         }
     }
     TraceOutput output(out, traceFile ? &traceFile->stream() : nullptr);
-    Tracer tracer(*names, output);
+    Tracer tracer(*names, output, programs ? &*programs : nullptr, request.quiet);
     StreamTerminal stream(keys, STDOUT_FILENO);
     NameFirst terminal(stream, request.base.filename().string());
     const std::filesystem::path folder = request.base.parent_path();

@@ -1,5 +1,5 @@
 #pragma once
-// qdb trace NAME [--source FILE.qdb] [-o FILE] < keys: plays NAME.DAT and
+// qdb trace NAME [--source FILE.qdb] [-o FILE] [--quiet] < keys: plays NAME.DAT and
 // NAME.REF through the interpreter's own start-up, turn cycle and plain
 // stream, with the keys of a walkthrough, and writes the trace among the
 // transcript (or to FILE). qdb answers the "Adventure name " prompt with NAME
@@ -18,6 +18,7 @@ struct TraceRequest {
     std::filesystem::path base;                  // NAME, possibly with a folder
     std::optional<std::filesystem::path> source;  // --source FILE.qdb
     std::optional<std::filesystem::path> output;  // -o FILE
+    bool quiet = false;                           // --quiet: no failed clauses, no places
 };
 
 // The request of the arguments after "trace", or nothing when they are wrong.

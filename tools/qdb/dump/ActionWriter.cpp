@@ -6,7 +6,7 @@
 
 #include "dump/EntryWriter.h"
 #include "dump/ProgramWriter.h"
-#include "image/ProgramDecoder.h"
+#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -23,12 +23,12 @@ std::set<long> entriesReadAsTexts(const Image& image) {
     const long messages = blocks.messageTextBase;
     const long table = blocks.actionTableBase;
     const auto scan = [&](const Bytes& bytes) {
-        TokenCursor cursor(bytes);
+        StepCursor cursor(bytes);
         while (const auto t = cursor.next()) {
             if (!t->token) continue;
-            for (std::size_t i = 0; i < t->argCount; ++i) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(t->argCount); ++i) {
                 if (t->token->args[i] != ArgKind::MESSAGE) continue;
-                const long k = messages + t->argBytes[i] - table;
+                const long k = messages + t->args[i] - table;
                 if (k >= 1 && k <= count) found.insert(k);
             }
         }

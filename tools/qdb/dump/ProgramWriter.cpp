@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "image/ProgramDecoder.h"
+#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 namespace {
@@ -16,18 +16,24 @@ public:
         : bytes_(bytes), names_(names), emit_(emit) {}
 
     void write() {
-        TokenCursor cursor(bytes_);
+        StepCursor cursor(bytes_);
         while (const auto t = cursor.next()) {
             if (!t->token) {  // an undefined token takes no argument bytes
                 add("byte " + std::to_string(t->byte), false);
                 continue;
             }
-            if (t->cutShort) {
+            if (t->status == StepStatus::CUT_SHORT) {
                 raw(t->offset);
                 if (!line_.empty()) emit_(line_);
                 return;
             }
             token(*t);
+        }
+        // Bytes past the runner's reach are never run: kept as they stand.
+        if (cursor.ending() == StepStatus::TOO_LONG) {
+            raw(MAX_PROGRAM_POSITION);
+            if (!line_.empty()) emit_(line_);
+            return;
         }
         const auto stop = cursor.stop();
         if (stop && *stop + 1 < bytes_.size()) {
@@ -39,11 +45,10 @@ public:
     }
 
 private:
-    void token(const DecodedToken& t) {
-        const bool actionToken = !t.token->condition && t.token->number != END_OF_CLAUSE;
-        std::string item = std::string(t.negated ? (actionToken ? "else " : "not ") : "") + std::string(t.token->name);
-        for (std::size_t i = 0; i < t.argCount; ++i) {
-            const std::string a = names_.argument(t.token->args[i], t.argBytes[i]);
+    void token(const DecodedStep& t) {
+        std::string item = std::string(t.negated ? (t.token->action() ? "else " : "not ") : "") + std::string(t.token->name);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(t.argCount); ++i) {
+            const std::string a = names_.argument(t.token->args[i], t.args[i]);
             if (!a.empty()) item += " " + a;
         }
         add(item, t.token->condition);

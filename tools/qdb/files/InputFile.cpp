@@ -53,4 +53,11 @@ std::optional<InputFile> readInputFile(const std::filesystem::path& path, std::u
     return input;
 }
 
+std::optional<Bytes> readFileBounded(const std::filesystem::path& path, std::uint64_t limit, bool truncate,
+                                     std::string& error) {
+    std::optional<InputFile> input = readInputFile(path, limit, truncate, error);
+    if (!input) return std::nullopt;
+    return std::move(input->bytes);
+}
+
 }  // namespace quorvan::qdb

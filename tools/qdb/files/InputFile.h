@@ -24,5 +24,8 @@ struct InputFile {
 // refused, or read only up to limit when truncate is set.
 std::optional<InputFile> readInputFile(const std::filesystem::path& path, std::uint64_t limit, bool truncate,
                                        std::string& error);
+// The same, for a reader that needs the bytes alone.
+std::optional<Bytes> readFileBounded(const std::filesystem::path& path, std::uint64_t limit, bool truncate,
+                                     std::string& error);
 
 }  // namespace quorvan::qdb

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "database/PairReplacement.h"
 #include "files/DescriptorStream.h"
 #include "files/Interruption.h"
 #include "support/FileKind.h"
@@ -91,16 +93,36 @@ std::optional<std::string> ReplacingOutput::start() {
 std::ostream& ReplacingOutput::stream() { return *stream_; }
 
 std::optional<std::string> ReplacingOutput::commit() {
+    const SignalsDeferred deferred;
+    if (auto failure = finish()) return failure;
+    return place();
+}
+
+std::optional<std::string> ReplacingOutput::finish() {
     const std::string name = path_.string();
     if (const int error = stream_->finish()) return name + ": cannot write: " + reason(error) + "; nothing was replaced";
     if (!*stream_) return name + ": cannot write: " + reason(EIO) + "; nothing was replaced";
-    const SignalsDeferred deferred;
     if (const int error = file_->finish(replacementMode(place_->folder.get(), place_->name))) {
         return name + ": cannot write: " + reason(error) + "; nothing was replaced";
     }
-    if (termination::requested()) return name + ": stopped by a signal; nothing was replaced";
-    if (const int error = file_->place()) return name + ": cannot replace: " + reason(error) + "; the old file is kept";
     return std::nullopt;
+}
+
+std::optional<std::string> ReplacingOutput::place() {
+    if (termination::requested()) return path_.string() + ": stopped by a signal; nothing was replaced";
+    if (const int error = file_->place()) {
+        return path_.string() + ": cannot replace: " + reason(error) + "; the old file is kept";
+    }
+    return std::nullopt;
+}
+
+int ReplacingOutput::folder() const { return place_->folder.get(); }
+const std::string& ReplacingOutput::name() const { return place_->name; }
+
+Output bytesOutput(std::filesystem::path path, const Bytes& bytes) {
+    return {std::move(path), [&bytes](std::ostream& out) {
+                return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+            }};
 }
 
 std::optional<std::string> replaceFile(const Output& output) {
@@ -111,6 +133,58 @@ std::optional<std::string> replaceFile(const Output& output) {
     // stream's reason (commit), one that gave up by itself as not written.
     if (!output.write(stream) && stream.flush()) return output.path.string() + ": not written; nothing was replaced";
     return replacing.commit();
+}
+
+namespace {
+
+// One of several replacements, and a second link to the file it replaces.
+struct Replacing {
+    std::unique_ptr<ReplacingOutput> output;
+    std::string old;  // the link's name in the output's folder; empty: none was made
+};
+
+// Each output placed in turn; when one cannot be, those before it get their
+// old files back (or lose the new one where there was no old file).
+std::optional<std::string> placeAll(std::vector<Replacing>& all) {
+    for (Replacing& r : all) {
+        r.old = oldLinkName(r.output->name());
+        ::unlinkat(r.output->folder(), r.old.c_str(), 0);
+        const bool had = fileKindAt(r.output->folder(), r.output->name().c_str()) == FileKind::REGULAR;
+        if (!had || ::linkat(r.output->folder(), r.output->name().c_str(), r.output->folder(), r.old.c_str(), 0) != 0) {
+            r.old.clear();
+        }
+    }
+    std::optional<std::string> failure;
+    std::size_t placed = 0;
+    for (; placed < all.size() && !failure; ++placed) failure = all[placed].output->place();
+    if (failure) --placed;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Replacing& r = all[i];
+        if (failure && i < placed) {
+            if (r.old.empty()) ::unlinkat(r.output->folder(), r.output->name().c_str(), 0);
+            else ::renameat(r.output->folder(), r.old.c_str(), r.output->folder(), r.output->name().c_str());
+        }
+        if (!r.old.empty()) ::unlinkat(r.output->folder(), r.old.c_str(), 0);
+    }
+    return failure;
+}
+
+}  // namespace
+
+std::optional<std::string> replaceFiles(const std::vector<Output>& outputs) {
+    if (outputs.size() == 1) return replaceFile(outputs.front());
+    std::vector<Replacing> all;
+    for (const Output& output : outputs) {
+        all.push_back({std::make_unique<ReplacingOutput>(output.path), {}});
+        if (auto failure = all.back().output->start()) return failure;
+        std::ostream& stream = all.back().output->stream();
+        if (!output.write(stream) && stream.flush()) return output.path.string() + ": not written; nothing was replaced";
+    }
+    const SignalsDeferred deferred;
+    for (Replacing& r : all) {
+        if (auto failure = r.output->finish()) return failure;
+    }
+    return placeAll(all);
 }
 
 }  // namespace quorvan::qdb

@@ -63,8 +63,14 @@ public:
     // The reason nothing can be written, or nothing.
     std::optional<std::string> start();
     std::ostream& stream();
-    // The reason the file was not replaced, or nothing once it is in place.
+    // The reason the file was not replaced, or nothing once it is in place:
+    // finish() (the contents on the disk), then place() (the rename).
     std::optional<std::string> commit();
+    std::optional<std::string> finish();
+    std::optional<std::string> place();
+    // Where it goes, once started.
+    int folder() const;
+    const std::string& name() const;
 
 private:
     std::filesystem::path path_;
@@ -79,9 +85,17 @@ struct Output {
     std::function<bool(std::ostream&)> write;
 };
 
+Output bytesOutput(std::filesystem::path path, const Bytes& bytes);
+
 // Replaces output.path; the reason when nothing was replaced. The
 // temporary files that killed writers of the same name left are removed
 // first, those a live writer holds never.
 std::optional<std::string> replaceFile(const Output& output);
+// Replaces several files together: each is written whole before any is put
+// in place, and when a later one cannot be placed the ones placed before it
+// get their old files back, so that while qdb runs to its end either every
+// file is new or none is. (Only the pair NAME.DAT and NAME.REF, which must
+// never be mixed, is also made whole after a crash: files/PairOutput.h.)
+std::optional<std::string> replaceFiles(const std::vector<Output>& outputs);
 
 }  // namespace quorvan::qdb

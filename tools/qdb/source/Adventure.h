@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "support/Bytes.h"
 #include "support/Int16.h"
 #include "tokens/TokenTable.h"
@@ -27,7 +28,9 @@ struct Ref {
     std::string name;  // lower case for names; a vocabulary word keeps its case here
     int value = 0;
     int line = 0;
+    int column = 1;
     std::string spelling() const;  // as the source wrote it, for messages
+    Position position() const noexcept { return {line, column}; }
 };
 
 // No database holds more than 255 entries of a kind (the action table
@@ -49,6 +52,8 @@ struct TextDecl {
     bool separatePieces = false;  // an object's: each string stays a piece of its own
     bool piecesNotKept = false;   // more than MAX_KEPT of them: the text is far too long
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct RoomDecl {
@@ -57,6 +62,8 @@ struct RoomDecl {
     std::array<std::optional<Ref>, 6> exits;  // N S E W U D
     TextDecl text;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct ObjectDecl {
@@ -68,34 +75,48 @@ struct ObjectDecl {
     int points = 0;
     int weightLine = 0;
     int pointsLine = 0;
+    int weightColumn = 1;  // of the value
+    int pointsColumn = 1;
     TextDecl text;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct MessageDecl {
     std::string name;
     TextDecl text;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct NumberedName {  // counters and flags
     std::string name;
     std::optional<int> number;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct VerbDecl {
     std::vector<std::string> words;  // upper case
+    std::vector<int> wordColumns;    // where each stands on the line
     std::optional<int> number;
     std::optional<int> slot;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct NounDecl {
     std::vector<std::string> words;  // upper case
+    std::vector<int> wordColumns;    // where each stands on the line
     std::optional<Ref> object;
     std::optional<int> number;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct ProgramStep {
@@ -106,6 +127,8 @@ struct ProgramStep {
     std::vector<Ref> args;
     int byte = 0;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 // A program as the source writes it: its text, a view into the source that
@@ -114,6 +137,7 @@ struct ProgramStep {
 struct ProgramSource {
     std::string_view text;
     int line = 0;  // the line text starts on
+    int column = 1;  // and the column
     // The first step that looks up the object of the command's noun.
     std::optional<ProgramStep> nounStep;
 };
@@ -125,23 +149,31 @@ struct ActionDecl {
     TextDecl text;  // an entry that a message number beyond the messages prints
     ProgramSource program;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct AutoDecl {
     std::string label;
     ProgramSource program;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct IntroDecl {
     bool explicitItems = false;
     std::vector<Bytes> pieces;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct RawBlock {
     Bytes bytes;
     int line = 0;
+    int column = 1;  // of its name, or of the word it starts with
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct Adventure {
@@ -160,6 +192,7 @@ struct Adventure {
     // Settings for databases that qdb did not lay out itself (qdb dump
     // writes them where the defaults would not give the same files).
     std::optional<int> nounsPerVerb;
+    Position nounsPerVerbAt;
     std::optional<int> actionEntries;
     int headerReserved = 0;
     int headerReservedPair = 0;
@@ -169,6 +202,9 @@ struct Adventure {
     // writes this for a database that qdb check finds faults in); without it
     // the build refuses whatever qdb check would report.
     bool asFound = false;
+    // Where the source asks for texts laid out for 40 columns ("layout 40"):
+    // a source setting alone, the database does not keep it.
+    std::optional<Position> layout40;
     bool use26Rooms = false;
     bool use26Objects = false;
     bool use26Messages = false;

@@ -5,7 +5,7 @@
 namespace quorvan::qdb {
 
 Cursor::Cursor(const SourceLine& line, int lastLine, Refill refill)
-    : lastLine_(lastLine), refill_(std::move(refill)), line_(line), lexer_(line_, nullptr) {}
+    : lastLine_(lastLine), lastEnd_{lastLine, 1}, refill_(std::move(refill)), line_(line), lexer_(line_, nullptr) {}
 
 bool Cursor::pull() {
     Lexeme lexeme;
@@ -38,6 +38,9 @@ Lexeme& Cursor::advance() {
     available(1);
     Lexeme& lexeme = lexemes_[pos_++];
     lastLine_ = lexeme.line;
+    // A string's length in the source is not kept; its start will do.
+    const int width = lexeme.type == LexemeType::STRING ? 0 : static_cast<int>(lexeme.text.size());
+    lastEnd_ = {lexeme.line, lexeme.column + width};
     return lexeme;
 }
 
@@ -82,7 +85,7 @@ std::optional<int> readInteger(Cursor& c, Diagnostics& d, const char* what) {
     std::optional<int> value;
     if (l && l->type == LexemeType::WORD) value = parseInteger(l->text);
     if (!value) {
-        d.error(c.line(), std::string(what) + " needs a number");
+        d.error(c.position(), std::string(what) + " needs a number");
         return std::nullopt;
     }
     c.next();
@@ -92,17 +95,18 @@ std::optional<int> readInteger(Cursor& c, Diagnostics& d, const char* what) {
 std::optional<Ref> readRef(Cursor& c, Diagnostics& d, const std::string& what) {
     const Lexeme* l = c.peek();
     if (!l) {
-        d.error(c.line(), what + " is missing");
+        d.error(c.position(), what + " is missing");
         return std::nullopt;
     }
     Ref r;
     r.line = l->line;
+    r.column = l->column;
     if (l->type == LexemeType::PUNCT && l->text == "=") {
         c.next();
         const auto value = readInteger(c, d, "=");
         if (!value) return std::nullopt;
         if (*value < 0 || *value > 255) {
-            d.error(r.line, "=" + std::to_string(*value) + " is no byte (0..255)");
+            d.error(r.position(), "=" + std::to_string(*value) + " is no byte (0..255)");
             return std::nullopt;
         }
         r.kind = Ref::Kind::RAW;
@@ -110,7 +114,7 @@ std::optional<Ref> readRef(Cursor& c, Diagnostics& d, const std::string& what) {
         return r;
     }
     if (l->type != LexemeType::WORD) {
-        d.error(l->line, what + " expected, found " + describe(*l));
+        d.error(l->position(), what + " expected, found " + describe(*l));
         return std::nullopt;
     }
     const Lexeme& word = c.next();

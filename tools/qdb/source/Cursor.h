@@ -38,6 +38,8 @@ public:
     Bytes takeText() { return std::move(advance().text); }
     // The line of the next lexeme, or at the end that of the last one.
     int line() { return atEnd() ? lastLine_ : lexemes_[pos_].line; }
+    // Where the next lexeme stands, or at the end just after the last one.
+    Position position() { return atEnd() ? lastEnd_ : lexemes_[pos_].position(); }
     bool peekWord(const char* word);
     bool peekPunct(char c);
     bool peekString();
@@ -59,6 +61,7 @@ private:
     std::deque<Lexeme> lexemes_;
     std::size_t pos_ = 0;
     int lastLine_;
+    Position lastEnd_;
     Refill refill_;
     SourceLine line_;
     LineLexer lexer_;

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "common/Words.h"
-#include "image/ProgramDecoder.h"
 #include "source/ProgramReader.h"
 
 namespace quorvan::qdb {
@@ -20,18 +19,18 @@ void DeclarationReader::begin(const std::string& keyword) {
 }
 
 void DeclarationReader::expectEnd(Cursor& c, const char* what) {
-    if (!c.atEnd()) d_.error(c.line(), std::string("unexpected ") + describe(*c.peek()) + " after " + what);
+    if (!c.atEnd()) d_.error(c.position(), std::string("unexpected ") + describe(*c.peek()) + " after " + what);
 }
 
 void DeclarationReader::noBody() {
     SourceLine line;
-    if (bodyLine(line)) d_.error(line.number, "'" + keyword_ + "' takes no indented lines");
+    if (bodyLine(line)) d_.error(line.start(), "'" + keyword_ + "' takes no indented lines");
 }
 
 std::optional<std::string> DeclarationReader::name(Cursor& c, const char* what) {
     const Lexeme* l = c.peek();
     if (!l || l->type != LexemeType::WORD || !std::isalpha(static_cast<unsigned char>(l->text[0]))) {
-        d_.error(c.line(), std::string(what) + " needs a name that starts with a letter");
+        d_.error(c.position(), std::string(what) + " needs a name that starts with a letter");
         return std::nullopt;
     }
     c.next();
@@ -41,6 +40,7 @@ std::optional<std::string> DeclarationReader::name(Cursor& c, const char* what) 
 void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
     target.given = true;
     target.line = c.line();
+    target.column = c.position().column;
     if (c.peekPunct('@')) {
         c.next();
         const auto value = integer(c, "@");
@@ -50,7 +50,7 @@ void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
     }
     // The strings may also start on the next lines.
     if (!c.atEnd() && !c.peekString()) {
-        d_.error(c.line(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
+        d_.error(c.position(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
         return;
     }
     while (c.peekString()) addPiece(target, c.takeText());
@@ -59,7 +59,7 @@ void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
 
 void DeclarationReader::requireStrings(const TextDecl& target, const std::string& what) {
     if (target.given && !target.rawPointer && target.pieces.empty()) {
-        d_.error(target.line, what + " needs a text in double quotes (or @N for a raw pointer)");
+        d_.error(target.position(), what + " needs a text in double quotes (or @N for a raw pointer)");
     }
 }
 
@@ -67,12 +67,12 @@ bool DeclarationReader::continuation(const SourceLine& line) {
     Cursor c(line, line.number);
     if (!c.peekString()) return false;
     if (!pending_) {
-        d_.error(line.number, "a string here continues no text");
+        d_.error(line.start(), "a string here continues no text");
         return true;
     }
     while (const Lexeme* l = c.peek()) {
         if (l->type != LexemeType::STRING) {
-            d_.error(line.number, "only strings can continue a text, not " + describe(*l));
+            d_.error(line.start(), "only strings can continue a text, not " + describe(*l));
             break;
         }
         addPiece(*pending_, c.takeText());
@@ -83,12 +83,13 @@ bool DeclarationReader::continuation(const SourceLine& line) {
 ProgramSource DeclarationReader::program(Cursor& header, const Declaration& decl) {
     const Lexeme* first = header.peek();
     const std::size_t begin = first ? first->offset : decl.header.end;
-    header.continueWith([this](SourceLine& line) { return bodyLine(line); });
     ProgramSource source;
     source.line = decl.header.number;
+    source.column = first ? first->column : 1;
+    header.continueWith([this](SourceLine& line) { return bodyLine(line); });
     ProgramReader reader(header, d_);
     for (ProgramStep step; reader.next(step);) {
-        if (!source.nounStep && step.token && usesNounObject(step.token->number)) source.nounStep = step;
+        if (!source.nounStep && step.token && step.token->readsNounObject) source.nounStep = step;
     }
     source.text = lines_.upToBodyEnd(begin);
     return source;

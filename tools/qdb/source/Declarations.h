@@ -37,6 +37,8 @@ void objectEndText(DeclarationReader& r, Cursor& c, const Declaration& decl);
 void roomEndText(DeclarationReader& r, Cursor& c, const Declaration& decl);
 void use26(DeclarationReader& r, Cursor& c, const Declaration& decl);
 void asFound(DeclarationReader& r, Cursor& c, const Declaration& decl);
+// layout 40: the texts are meant to read at 40 columns (a warning for a wider row).
+void layout(DeclarationReader& r, Cursor& c, const Declaration& decl);
 void rawBlock(DeclarationReader& r, Cursor& c, const Declaration& decl);
 
 // The text of an action's entry, object-end-text and room-end-text.

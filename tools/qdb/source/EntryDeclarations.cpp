@@ -20,8 +20,20 @@ int directionOf(const std::string& word) {
     return found == directions.end() ? -1 : found->second;
 }
 
+// Where each property of an entry was first given: one given twice is an
+// error (the last one would win unseen), with where the first one stands.
+using Given = std::map<std::string, Position>;
+
+bool givenTwice(DeclarationReader& r, Given& given, const std::string& property, const Lexeme& key) {
+    const auto [first, fresh] = given.emplace(property, key.position());
+    if (fresh) return false;
+    r.diagnostics().error(key.position(), "the " + property + " is given twice");
+    r.diagnostics().note(first->second, "the first " + property + " is here");
+    return true;
+}
+
 // One indented line of a room: exits, or its text (which ends the line).
-void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room) {
+void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room, Given& given) {
     Cursor b(line, line.number);
     while (!b.atEnd()) {
         b.skipSeparators();
@@ -29,6 +41,7 @@ void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room) {
         const Lexeme& key = b.next();
         const std::string k = lowerCase(key.text);
         if (key.type == LexemeType::WORD && k == "text") {
+            if (givenTwice(r, given, "text", key)) break;
             r.text(b, room.text, "text");
             r.expectEnd(b, "the text");
             break;
@@ -36,22 +49,32 @@ void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room) {
         if (key.type == LexemeType::WORD && k == "exits") continue;
         const int direction = key.type == LexemeType::WORD ? directionOf(k) : -1;
         if (direction < 0) {
-            r.diagnostics().error(line.number, "a room has exits (north south east west up down) and a text, not " +
+            r.diagnostics().error(key.position(), "a room has exits (north south east west up down) and a text, not " +
                                                    describe(key));
             break;
         }
         auto& exit = room.exits[static_cast<std::size_t>(direction)];
-        if (exit) r.diagnostics().error(line.number, "the exit " + k + " is given twice");
-        exit = r.ref(b, "the room of the exit " + k);
+        static const char* const names[] = {"north", "south", "east", "west", "up", "down"};
+        const std::string name = std::string("exit ") + names[direction];
+        if (givenTwice(r, given, name, key)) {
+            b.skipStep(line.number);
+            continue;
+        }
+        exit = r.ref(b, "the room of the " + name);
     }
 }
 
 // One indented line of an object: one property.
-void objectLine(DeclarationReader& r, const SourceLine& line, ObjectDecl& o) {
+void objectLine(DeclarationReader& r, const SourceLine& line, ObjectDecl& o, Given& given) {
     Cursor b(line, line.number);
     const Lexeme& key = b.next();
     const std::string k = lowerCase(key.text);
     const bool word = key.type == LexemeType::WORD;
+    static const std::map<std::string, std::string> properties = {
+        {"text", "text"}, {"at", "location ('at')"}, {"home", "home"}, {"weight", "weight"}, {"points", "points"}};
+    if (const auto property = properties.find(k); word && property != properties.end()) {
+        if (givenTwice(r, given, property->second, key)) return;
+    }
     if (word && k == "text") {
         r.text(b, o.text, "text");
     } else if (word && k == "at") {
@@ -60,6 +83,7 @@ void objectLine(DeclarationReader& r, const SourceLine& line, ObjectDecl& o) {
         o.home = r.ref(b, "the object's home");
     } else if (word && k == "weight") {
         o.weightLine = line.number;
+        o.weightColumn = b.position().column;
         if (b.peekWord("fixed")) {
             b.next();
             o.weight = FIXED_WEIGHT;
@@ -68,9 +92,10 @@ void objectLine(DeclarationReader& r, const SourceLine& line, ObjectDecl& o) {
         }
     } else if (word && k == "points") {
         o.pointsLine = line.number;
+        o.pointsColumn = b.position().column;
         if (auto p = r.integer(b, "points")) o.points = *p;
     } else {
-        r.diagnostics().error(line.number, "an object has at, home, weight, points and text, not " + describe(key));
+        r.diagnostics().error(line.start(), "an object has at, home, weight, points and text, not " + describe(key));
         return;
     }
     r.expectEnd(b, k.c_str());
@@ -80,6 +105,7 @@ void numberedName(DeclarationReader& r, Cursor& c, const Declaration& decl, std:
                   const char* what) {
     NumberedName n;
     n.line = decl.header.number;
+    n.column = c.position().column;
     if (auto word = r.name(c, what)) n.name = *word;
     if (!c.atEnd()) n.number = r.integer(c, what);
     r.expectEnd(c, what);
@@ -93,11 +119,13 @@ void room(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     RoomDecl room;
     room.line = decl.header.number;
     r.end();
+    room.column = c.position().column;
     if (auto n = r.name(c, "a room")) room.name = *n;
     if (c.peekString()) room.display = c.next().text;
     r.expectEnd(c, "the room's name");
+    Given given;
     for (SourceLine line; r.bodyLine(line);) {
-        if (!r.continuation(line)) roomLine(r, line, room);
+        if (!r.continuation(line)) roomLine(r, line, room, given);
     }
     r.requireStrings(room.text, "the text of room '" + room.name + "'");
     keep(r.adventure().rooms, std::move(room));
@@ -108,11 +136,13 @@ void object(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     o.line = decl.header.number;
     o.text.separatePieces = true;
     r.end();
+    o.column = c.position().column;
     if (auto n = r.name(c, "an object")) o.name = *n;
     if (c.peekString()) o.display = c.next().text;
     r.expectEnd(c, "the object's name");
+    Given given;
     for (SourceLine line; r.bodyLine(line);) {
-        if (!r.continuation(line)) objectLine(r, line, o);
+        if (!r.continuation(line)) objectLine(r, line, o, given);
     }
     r.requireStrings(o.text, "the text of object '" + o.name + "'");
     keep(r.adventure().objects, std::move(o));
@@ -121,6 +151,7 @@ void object(DeclarationReader& r, Cursor& c, const Declaration& decl) {
 void message(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     MessageDecl m;
     m.line = decl.header.number;
+    m.column = c.position().column;
     if (auto n = r.name(c, "a message")) m.name = *n;
     r.text(c, m.text, "a message");
     r.expectEnd(c, "the message");
@@ -133,7 +164,7 @@ void message(DeclarationReader& r, Cursor& c, const Declaration& decl) {
             r.expectEnd(b, "the text");
             continue;
         }
-        r.diagnostics().error(line.number, "a message holds only its text");
+        r.diagnostics().error(line.start(), "a message holds only its text");
     }
     r.requireStrings(m.text, "the message '" + m.name + "'");
     r.end();
@@ -148,9 +179,9 @@ void flag(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     numberedName(r, c, decl, r.adventure().flags, "a flag");
 }
 
-void start(DeclarationReader& r, Cursor& c, const Declaration& decl) {
+void start(DeclarationReader& r, Cursor& c, const Declaration&) {
     Adventure& a = r.adventure();
-    if (a.start) r.diagnostics().error(decl.header.number, "the start room is given twice");
+    if (a.start) r.diagnostics().error(c.position(), "the start room is given twice");
     a.start = r.ref(c, "the start room");
     r.expectEnd(c, "the start room");
     r.noBody();

@@ -21,6 +21,7 @@ bool LineLexer::next(Lexeme& lexeme) {
     }
     lexeme.line = number_;
     lexeme.offset = offset_ + pos_;
+    lexeme.column = here().column;
     lexeme.text.clear();
     if (c == '"') {
         lexeme.type = LexemeType::STRING;
@@ -46,8 +47,14 @@ void LineLexer::put(Bytes& out, char c) {
     if (diagnostics_ == nullptr) out += c;
 }
 
-void LineLexer::fault(const std::string& message) {
-    if (diagnostics_ != nullptr) diagnostics_->error(number_, message);
+void LineLexer::fault(Position at, const std::string& message) {
+    if (diagnostics_ != nullptr) diagnostics_->error(at, message);
+}
+
+// A quote that closes the line after words is the end of a string whose
+// opening quote is missing, not the start of one.
+bool LineLexer::onlyBlanksAfter(std::size_t at) const {
+    return text_.find_first_not_of(" \t\r", at) == std::string_view::npos;
 }
 
 void LineLexer::word(Bytes& out) {
@@ -61,6 +68,8 @@ void LineLexer::word(Bytes& out) {
 }
 
 void LineLexer::string(Bytes& out) {
+    const Position open = here();
+    const bool last = onlyBlanksAfter(pos_ + 1) && pos_ > 0;
     ++pos_;
     while (pos_ < text_.size() && text_[pos_] != '"') {
         const char c = text_[pos_++];
@@ -71,7 +80,11 @@ void LineLexer::string(Bytes& out) {
         escape(out);
     }
     if (pos_ >= text_.size()) {
-        fault("the string has no closing double quote on this line");
+        if (last) {
+            fault(open, "this double quote closes a string that has no opening double quote");
+        } else {
+            fault(open, "the string has no closing double quote on this line");
+        }
     } else {
         ++pos_;
     }
@@ -79,9 +92,10 @@ void LineLexer::string(Bytes& out) {
 
 void LineLexer::escape(Bytes& out) {
     if (pos_ >= text_.size()) {
-        fault("a backslash ends the line inside a string");
+        fault(Position{number_, shift_ + static_cast<int>(pos_)}, "a backslash ends the line inside a string");
         return;
     }
+    const Position at{number_, shift_ + static_cast<int>(pos_)};  // the backslash
     const char c = text_[pos_++];
     switch (c) {
         case 'n': put(out, '\r'); return;
@@ -92,7 +106,7 @@ void LineLexer::escape(Bytes& out) {
             const int high = pos_ < text_.size() ? hexValue(text_[pos_]) : -1;
             const int low = pos_ + 1 < text_.size() ? hexValue(text_[pos_ + 1]) : -1;
             if (high < 0 || low < 0) {
-                fault("\\x needs two hexadecimal digits");
+                fault(at, "\\x needs two hexadecimal digits");
                 return;
             }
             pos_ += 2;
@@ -100,7 +114,7 @@ void LineLexer::escape(Bytes& out) {
             return;
         }
         default:
-            fault(std::string("unknown escape \\") + c + " in a string (known: \\n \\t \\\" \\\\ \\xHH)");
+            fault(at, std::string("unknown escape \\") + c + " in a string (known: \\n \\t \\\" \\\\ \\xHH)");
     }
 }
 
@@ -117,6 +131,8 @@ bool Lexer::nextLine(SourceLine& line) {
         line.number = ++number_;
         line.indented = !line.text.empty() && (line.text[0] == ' ' || line.text[0] == '\t');
         line.end = end;
+        line.shift = shift_;
+        shift_ = 0;
         done_ = end == text_.size();
         start_ = done_ ? end : end + 1;
         // Read through once here, so that its faults are reported once
@@ -125,7 +141,10 @@ bool Lexer::nextLine(SourceLine& line) {
         LineLexer lexer(line, &diagnostics_);
         Lexeme lexeme;
         bool holdsLexeme = false;
-        while (lexer.next(lexeme)) holdsLexeme = true;
+        while (lexer.next(lexeme)) {
+            if (!holdsLexeme) line.firstColumn = lexeme.column;
+            holdsLexeme = true;
+        }
         if (holdsLexeme) return true;
     }
     return false;

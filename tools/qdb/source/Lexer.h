@@ -21,6 +21,9 @@ struct Lexeme {
     Bytes text;  // the word, the string's bytes, or the punctuation character
     int line = 0;
     std::size_t offset = 0;  // where it starts in the text the Lexer reads
+    int column = 1;
+
+    Position position() const noexcept { return {line, column}; }
 };
 
 struct SourceLine {
@@ -29,6 +32,11 @@ struct SourceLine {
     std::size_t offset = 0;  // where the line starts in the text the Lexer reads
     std::size_t end = 0;     // the offset of its line end (or of the text's end)
     std::string_view text;   // the line without its line end
+    int shift = 0;           // the columns before text (a program read from the middle of its line)
+    int firstColumn = 1;     // of its first lexeme
+
+    // Where its first lexeme stands.
+    Position start() const noexcept { return {number, firstColumn}; }
 };
 
 // The lexemes of one line, one at a time.
@@ -39,7 +47,8 @@ public:
     // lexemes' texts are not made. Without, the lexemes are made in full and
     // nothing is reported (the Lexer checked the line when it first read it).
     LineLexer(const SourceLine& line, Diagnostics* diagnostics)
-        : text_(line.text), offset_(line.offset), number_(line.number), diagnostics_(diagnostics) {}
+        : text_(line.text), offset_(line.offset), number_(line.number), shift_(line.shift),
+          diagnostics_(diagnostics) {}
 
     // The next lexeme into lexeme; false at the end of the line or a comment.
     bool next(Lexeme& lexeme);
@@ -50,21 +59,25 @@ private:
     void string(Bytes& out);
     void escape(Bytes& out);
     void put(Bytes& out, char c);
-    void fault(const std::string& message);
+    void fault(Position at, const std::string& message);
+    Position here() const { return {number_, shift_ + static_cast<int>(pos_) + 1}; }
+    bool onlyBlanksAfter(std::size_t at) const;
 
     std::string_view text_;
     std::size_t offset_ = 0;
     int number_ = 0;
+    int shift_ = 0;
     Diagnostics* diagnostics_ = nullptr;
     std::size_t pos_ = 0;
 };
 
 class Lexer {
 public:
-    // text's first line is numbered firstLine; text must outlive the Lexer
-    // and the lines it gives.
-    Lexer(std::string_view text, int firstLine, Diagnostics& diagnostics)
-        : text_(text), number_(firstLine - 1), diagnostics_(diagnostics) {}
+    // text's first line is numbered firstLine, and starts at firstColumn of
+    // it (a program read again from the middle of its line); text must
+    // outlive the Lexer and the lines it gives.
+    Lexer(std::string_view text, int firstLine, Diagnostics& diagnostics, int firstColumn = 1)
+        : text_(text), number_(firstLine - 1), shift_(firstColumn - 1), diagnostics_(diagnostics) {}
 
     // The next line that holds a lexeme into line, its faults reported; false
     // at the end.
@@ -77,6 +90,7 @@ private:
     std::size_t start_ = 0;
     bool done_ = false;
     int number_;
+    int shift_;  // the columns before the first line's text
     Diagnostics& diagnostics_;
 };
 

@@ -5,10 +5,22 @@
 #include "source/Declarations.h"
 
 namespace quorvan::qdb::declarations {
+namespace {
+
+// Reports what stands between the header's items and the program, and
+// passes over it: one message, and the program still read from its colon.
+void strayWords(DeclarationReader& r, Cursor& c, const char* what) {
+    if (c.atEnd() || c.peekPunct(':')) return;
+    r.expectEnd(c, what);
+    while (!c.atEnd() && !c.peekPunct(':')) c.next();
+}
+
+}  // namespace
 
 void action(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     ActionDecl a;
     a.line = decl.header.number;
+    a.column = c.position().column;
     if (auto v = r.ref(c, "the verb")) a.verb = *v;
     if (!c.atEnd() && !c.peekPunct(':') && !c.peekPunct('@') && !c.peekWordThenString("text")) {
         if (c.peekWord("*")) {
@@ -26,7 +38,7 @@ void action(DeclarationReader& r, Cursor& c, const Declaration& decl) {
         c.next();
         endText(r, c, a.text);
     } else {
-        if (!c.atEnd() && !c.peekPunct(':')) r.expectEnd(c, "the verb and noun");
+        strayWords(r, c, "the verb and noun");
         a.program = r.program(c, decl);
     }
     std::vector<ActionDecl>& actions = r.adventure().actions;
@@ -41,7 +53,7 @@ void autoAction(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     AutoDecl a;
     a.line = decl.header.number;
     if (const Lexeme* l = c.peek(); l && l->type == LexemeType::WORD) a.label = c.next().text;
-    if (!c.atEnd() && !c.peekPunct(':')) r.expectEnd(c, "the auto action's label");
+    strayWords(r, c, "the auto action's label");
     a.program = r.program(c, decl);
     keep(r.adventure().autoActions, std::move(a));
 }

@@ -17,7 +17,7 @@ public:
     bool next(ProgramStep& step);
 
 private:
-    bool token(ProgramStep& step, const std::string& word);
+    bool token(ProgramStep& step, const std::string& word, Position wordAt);
 
     Cursor& c_;
     Diagnostics& d_;

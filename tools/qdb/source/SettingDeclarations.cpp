@@ -9,12 +9,13 @@
 namespace quorvan::qdb::declarations {
 namespace {
 
-void setting(DeclarationReader& r, Cursor& c, const Declaration& decl, int low, int high,
+void setting(DeclarationReader& r, Cursor& c, const Declaration&, int low, int high,
              const std::function<void(int)>& set) {
     const std::string& keyword = r.keyword();
+    const Position at = c.position();
     if (auto value = r.integer(c, keyword.c_str())) {
         if (*value < low || *value > high) {
-            r.diagnostics().error(decl.header.number,
+            r.diagnostics().error(at,
                                   keyword + " must lie in " + std::to_string(low) + ".." + std::to_string(high));
         } else {
             set(*value);
@@ -37,16 +38,18 @@ void intro(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     for (SourceLine line; r.bodyLine(line);) {
         for (Cursor b(line, line.number); const Lexeme* l = b.peek();) {
             if (l->type != LexemeType::STRING) {
-                r.diagnostics().error(line.number, "the introduction holds only strings, not " + describe(*l));
+                r.diagnostics().error(line.start(), "the introduction holds only strings, not " + describe(*l));
                 break;
             }
-            if (intro.explicitItems || intro.pieces.empty()) intro.pieces.push_back(b.next().text);
-            else intro.pieces.back() += b.next().text;
+            // The free text is joined as it is read; it is cut into words later.
+            if (intro.explicitItems || intro.pieces.empty()) intro.pieces.push_back(b.takeText());
+            else intro.pieces.back() += b.takeText();
         }
     }
 }
 
 void nounsPerVerb(DeclarationReader& r, Cursor& c, const Declaration& decl) {
+    r.adventure().nounsPerVerbAt = c.position();
     setting(r, c, decl, 0, 255, [&r](int v) { r.adventure().nounsPerVerb = v; });
 }
 
@@ -67,7 +70,7 @@ void endText(DeclarationReader& r, Cursor& c, TextDecl& target) {
     r.text(c, target, keyword.c_str());
     r.expectEnd(c, "the text");
     for (SourceLine line; r.bodyLine(line);) {
-        if (!r.continuation(line)) r.diagnostics().error(line.number, keyword + " holds only its text");
+        if (!r.continuation(line)) r.diagnostics().error(line.start(), keyword + " holds only its text");
     }
     r.requireStrings(target, keyword);
     r.end();
@@ -100,6 +103,19 @@ void asFound(DeclarationReader& r, Cursor& c, const Declaration&) {
     r.noBody();
 }
 
+void layout(DeclarationReader& r, Cursor& c, const Declaration&) {
+    const Position at = c.position();
+    if (const auto columns = r.integer(c, "layout")) {
+        if (*columns == 40) {
+            r.adventure().layout40 = at;
+        } else if (*columns != 80) {
+            r.diagnostics().error(at, "layout is 40 or 80 (columns), not " + std::to_string(*columns));
+        }
+    }
+    r.expectEnd(c, "layout");
+    r.noBody();
+}
+
 void rawBlock(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     const std::string& keyword = r.keyword();
     RawBlock block;
@@ -108,7 +124,7 @@ void rawBlock(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     r.text(c, collected, keyword.c_str());
     r.expectEnd(c, "the bytes");
     for (SourceLine line; r.bodyLine(line);) {
-        if (!r.continuation(line)) r.diagnostics().error(line.number, keyword + " holds only strings");
+        if (!r.continuation(line)) r.diagnostics().error(line.start(), keyword + " holds only strings");
     }
     r.end();
     for (const Bytes& piece : collected.pieces) block.bytes += piece;

@@ -39,6 +39,7 @@ declarations::Reader readerOf(const std::string& keyword) {
         {"room-end-text", roomEndText},
         {"use-26", use26},
         {"as-found", asFound},
+        {"layout", layout},
         {"verb-table", rawBlock},
         {"verb-map", rawBlock},
         {"noun-table", rawBlock},
@@ -81,6 +82,7 @@ Adventure parseSource(const std::string& source, Diagnostics& diagnostics) {
     // lexed before the parse.
     Diagnostics lexical(diagnostics.file());
     Diagnostics parsing(diagnostics.file());
+    parsing.follow(lexical);
     Adventure adventure;
     SourceLines lines(source, lexical);
     DeclarationReader reader(lines, adventure, parsing);
@@ -88,7 +90,7 @@ Adventure parseSource(const std::string& source, Diagnostics& diagnostics) {
     while (lines.next(line)) {
         if (line.indented) {
             // A declaration reads all its indented lines: this one comes before the first.
-            parsing.error(line.number, "an indented line before the first declaration");
+            parsing.error(line.start(), "an indented line before the first declaration");
             continue;
         }
         const Declaration declaration{std::move(line)};

@@ -8,7 +8,8 @@
 namespace quorvan::qdb::declarations {
 namespace {
 
-std::vector<std::string> words(DeclarationReader& r, Cursor& c, std::initializer_list<const char*> stops) {
+std::vector<std::string> words(DeclarationReader& r, Cursor& c, std::initializer_list<const char*> stops,
+                               std::vector<int>& columns) {
     std::vector<std::string> list;
     while (!c.atEnd()) {
         for (const char* stop : stops) {
@@ -16,10 +17,13 @@ std::vector<std::string> words(DeclarationReader& r, Cursor& c, std::initializer
         }
         const Lexeme& l = c.next();
         if (l.type != LexemeType::WORD) {
-            r.diagnostics().error(l.line, "a word expected, found " + describe(l));
+            r.diagnostics().error(l.position(), "a word expected, found " + describe(l));
             continue;
         }
-        if (list.size() < MAX_KEPT) list.push_back(upperCase(l.text));
+        if (list.size() < MAX_KEPT) {
+            list.push_back(upperCase(l.text));
+            columns.push_back(l.column);
+        }
     }
     return list;
 }
@@ -29,7 +33,8 @@ std::vector<std::string> words(DeclarationReader& r, Cursor& c, std::initializer
 void verb(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     VerbDecl v;
     v.line = decl.header.number;
-    v.words = words(r, c, {"number", "slot"});
+    v.column = c.position().column;
+    v.words = words(r, c, {"number", "slot"}, v.wordColumns);
     while (!c.atEnd()) {
         if (c.peekWord("number")) {
             c.next();
@@ -42,7 +47,7 @@ void verb(DeclarationReader& r, Cursor& c, const Declaration& decl) {
             break;
         }
     }
-    if (v.words.empty()) r.diagnostics().error(v.line, "a verb needs at least one word");
+    if (v.words.empty()) r.diagnostics().error(v.position(), "a verb needs at least one word");
     r.noBody();
     keep(r.adventure().verbs, std::move(v));
 }
@@ -50,7 +55,8 @@ void verb(DeclarationReader& r, Cursor& c, const Declaration& decl) {
 void noun(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     NounDecl n;
     n.line = decl.header.number;
-    n.words = words(r, c, {"->", "number"});
+    n.column = c.position().column;
+    n.words = words(r, c, {"->", "number"}, n.wordColumns);
     while (!c.atEnd()) {
         if (c.peekWord("->")) {
             c.next();
@@ -63,7 +69,7 @@ void noun(DeclarationReader& r, Cursor& c, const Declaration& decl) {
             break;
         }
     }
-    if (n.words.empty()) r.diagnostics().error(n.line, "a noun needs at least one word");
+    if (n.words.empty()) r.diagnostics().error(n.position(), "a noun needs at least one word");
     r.noBody();
     keep(r.adventure().nouns, std::move(n));
 }

@@ -23,7 +23,7 @@ std::optional<TraceNames> TraceNames::fromSource(const std::string& source, Diag
     const Adventure adventure = parseSource(source, diagnostics);
     if (!diagnostics.ok()) return std::nullopt;
     BuiltNumbers numbers;
-    std::optional<Image> image = buildImage(adventure, diagnostics, &numbers);
+    std::optional<Image> image = buildImage(adventure, diagnostics, {}, &numbers);
     if (!image) return std::nullopt;
     if (built != nullptr) *built = std::move(*image);
     TraceNames names;

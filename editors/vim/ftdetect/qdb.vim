@@ -1,0 +1,2 @@
+" quorvan adventure sources.
+autocmd BufRead,BufNewFile *.qdb setfiletype qdb
