@@ -4,12 +4,18 @@
 // played through the real App for a hundred commands, each a verb word and
 // perhaps a noun word of its own vocabulary, so that its auto actions run
 // every turn and its programs run as the player reaches them.
-// The rule: no failure of the adventure's own making (5 illegal function
-// call, 6 overflow, 62 input past end, 63 bad record number) is reported;
-// the failures of files a save or restore names are the player's.
+// The rule: no failure that check rules out is reported. Check looks at the
+// database, not at a game: it rules out every failure its bytes alone make
+// (an argument that names nothing, a program cut short, a text pointer to no
+// record, a load that fails), not one that the play so far brings about. So
+// these are the player's and the game's, and allowed: a go-to-object whose
+// object is nowhere or carried when it runs, and the failures of files a
+// save or restore names (a restore reads its file with the data file's
+// reader, so those count once play has begun).
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <sstream>
 #include <string>
@@ -18,9 +24,11 @@
 #include "FuzzSupport.h"
 #include "app/App.h"
 #include "commands/Commands.h"
+#include "database/DatabaseLocations.h"
 #include "image/ImageReader.h"
 #include "image/WordTables.h"
 #include "support/RuntimeFailure.h"
+#include "tokens/TokenLocations.h"
 
 using namespace quorvan;
 using namespace quorvan::fuzzing;
@@ -29,7 +37,15 @@ namespace {
 
 constexpr int COMMANDS = 100;
 
-// Fails the rule at the first report of an adventure's own failure.
+// A failure that the state of play can bring about in a database check
+// finds clean.
+bool unforeseeable(int location, bool playing) {
+    if (location == tokenLocation::DESTINATION_ROOM) return true;
+    if (location >= savedGameLocation::SAVE_CREATE && location <= savedGameLocation::RESTORE_OPEN) return true;
+    return playing && location >= databaseLocation::DATA_FILE_OPEN && location <= databaseLocation::DATA_FILE_TOO_LARGE;
+}
+
+// Fails the rule at the first report of a failure check rules out.
 class PlayWatch : public CheckingTerminal {
 public:
     using CheckingTerminal::CheckingTerminal;
@@ -39,19 +55,30 @@ public:
     }
 
 private:
-    static void watch(const Screen& screen) {
+    void watch(const Screen& screen) {
         static const std::string REPORT = "<*** ERROR ";
+        static const std::string LINE = "in line ";
+        static const std::string START = "[Depress space bar to begin play.]";
+        bool startShown = false;
         for (int r = 1; r <= Screen::ROWS; ++r) {
             const std::string row = screen.rowBytes(r);
+            if (row.find(START) != std::string::npos) startShown = true;
             const auto at = row.find(REPORT);
-            if (at == std::string::npos) continue;
+            const auto line = row.find(LINE, at);
+            if (at == std::string::npos || line == std::string::npos) continue;
             const int number = std::atoi(row.c_str() + at + REPORT.size());
-            if (number == failure::ILLEGAL_FUNCTION_CALL || number == failure::OVERFLOW ||
-                number == failure::INPUT_PAST_END || number == failure::BAD_RECORD_NUMBER) {
-                violation("qdb check finds no fault in a database that fails in play", number);
+            const int location = std::atoi(row.c_str() + line + LINE.size());
+            const bool checkRulesOut = number == failure::ILLEGAL_FUNCTION_CALL || number == failure::OVERFLOW ||
+                                       number == failure::INPUT_PAST_END || number == failure::BAD_RECORD_NUMBER;
+            if (checkRulesOut && !unforeseeable(location, playing_)) {
+                violation("qdb check finds no fault in a database that fails in play", number * 1000L + location);
             }
         }
+        // Play begins once the loader has asked for the space bar.
+        playing_ = playing_ || startShown;
     }
+
+    bool playing_ = false;
 };
 
 std::vector<std::string> words(const Bytes& table) {

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "database/PairReplacement.h"
 #include "database/TextFile.h"
+#include "support/Termination.h"
 
 namespace quorvan {
 
@@ -29,10 +31,26 @@ DataFile StartUp::run(World& world) {
     showTitle();
     trap_.arm();
     adventure_ = baseName(console_.readLine("Adventure name "));
+    // A build that qdb is replacing now is waited for; one that was killed
+    // while it replaced the pair is finished (or undone) first.
+    const PairResult settled = settlePair(directory_ / adventure_);
+    termination::endRunIfRequested();
     DataFile dataFile = DataFile::open(directory_ / (adventure_ + ".DAT"));
     world.textFile = TextFile::open(directory_ / (adventure_ + ".REF"));
     showOneMoment();
+    reportSettled(settled.outcome, adventure_);
     return dataFile;
+}
+
+void StartUp::reportSettled(PairOutcome outcome, const std::string& base) {
+    switch (outcome) {
+        case PairOutcome::NONE: return;
+        case PairOutcome::COMPLETED: console_.printText("An interrupted build of " + base + " was completed.", true); return;
+        case PairOutcome::ROLLED_BACK: console_.printText("An interrupted build of " + base + " was undone.", true); return;
+        case PairOutcome::FAILED:
+            console_.printText(base + ".DAT and " + base + ".REF may not belong together: an interrupted build could not be finished.", true);
+            return;
+    }
 }
 
 std::string StartUp::baseName(std::string_view typed) {

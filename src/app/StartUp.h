@@ -11,6 +11,7 @@
 #include "app/ErrorTrap.h"
 #include "console/Console.h"
 #include "database/DataFile.h"
+#include "database/PairReplacement.h"
 #include "database/World.h"
 
 namespace quorvan {
@@ -45,6 +46,8 @@ private:
     void prepareScreen();
     void showTitle();
     void showOneMoment();
+    // A line under "One moment please..." when an interrupted build was found.
+    void reportSettled(PairOutcome outcome, const std::string& base);
 
     Console& console_;
     ErrorTrap& trap_;

@@ -43,6 +43,8 @@ public:
     int error() const noexcept { return error_; }
     // For a writer that writes in pieces (through writeAll).
     int fd() const noexcept { return file_.get(); }
+    // Its name in the folder, for a writer that records where its new file is.
+    const std::string& temporaryName() const noexcept { return temporary_; }
 
     // Each returns 0 or the errno of the failure.
     int write(std::string_view bytes) { return writeAll(file_.get(), bytes, onInterrupt_); }

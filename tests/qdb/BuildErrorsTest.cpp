@@ -62,6 +62,10 @@ const ErrorCase CASES[] = {
     {"AutoActionStartingWith255", ROOM + "auto: byte 255\n", 3, 1, "takes it for the end mark"},
     {"ZeroByteInsideAutoAction", LOOK + "auto: flag =0, print m\n", 9, 7, "a zero byte ends an auto action"},
     {"TooManyRooms", many("room r", 254, " \"R\"\n  text \"R.\"\n"), 507, 6, "more than 254 rooms"},
+    // Those past what the tables hold are read, not kept: still one message, at the same place.
+    {"FarTooManyRooms", many("room r", 2000, " \"R\"\n  text \"R.\"\n"), 507, 6, "more than 254 rooms"},
+    {"FarTooManyObjectRecords", ROOM + "object rock \"a rock\"\n  text" + repeated(" \"r\"", 5000) + "\n", 4, 8,
+     "takes more than 300 records"},
     {"TooManyMessages", ROOM + many("message m", 255, " \"M.\"\n"), 257, 9, "more than 255 messages"},
     {"TooManyAutoActions", ROOM + many("auto a", 255, ": light-on\n"), 257, 1, "more than 254 auto actions"},
     {"TooManyVerbWords", ROOM + "verb" + many(" w", 201, "") + "\n", 3, 898, "would take slot 201: the word table has 200 slots"},
@@ -314,6 +318,49 @@ TEST(BuildErrors, TextsBeyondTheLastPointer) {
     const auto messages = buildErrors(source);
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages.front().find("its pointer would pass 32767"), std::string::npos) << messages.front();
+}
+
+// A source of more faults than anyone reads gives the first hundred and
+// says there are more; the lexer's come first among them as always.
+TEST(BuildErrors, AfterAHundredMessagesOneSaysThereAreMore) {
+    const std::string unknown = ":1: error: unknown declaration 'x' (known: intro, verb, noun, room, object, message, "
+                                "counter, flag, start, action, auto)";
+    std::vector<std::string> messages = buildErrors(ROOM + repeated("x\n", 150));
+    ASSERT_EQ(messages.size(), 101u);
+    EXPECT_EQ(messages[0], "test.qdb:3" + unknown);
+    EXPECT_EQ(messages[99], "test.qdb:102" + unknown);
+    EXPECT_EQ(messages[100], "test.qdb: too many errors; the first 100 are shown");
+
+    messages = buildErrors(ROOM + repeated("x\n", 60) + repeated("verb \"\n", 60));
+    ASSERT_EQ(messages.size(), 101u);
+    EXPECT_EQ(messages[0], "test.qdb:63:6: error: this double quote closes a string that has no opening double quote");
+    EXPECT_EQ(messages[60], "test.qdb:3" + unknown);
+    EXPECT_EQ(messages[99], "test.qdb:42" + unknown);
+    EXPECT_EQ(messages[100], "test.qdb: too many errors; the first 100 are shown");
+}
+
+// A line of any length is read a lexeme at a time: a program of a million
+// separators on its header line, or on an indented one, builds.
+TEST(BuildAccepts, ALineOfAMillionSeparators) {
+    const std::string commas(1'000'000, ',');
+    const Image header = buildOk(ROOM + "verb wave\naction wave: " + commas + " light-on " + commas + "\n");
+    EXPECT_EQ(header.textFile.find(bytes({48, 0})) != Bytes::npos, true);
+    const Image body = buildOk(ROOM + "auto\n  " + commas + "\n  light-on\n");
+    ASSERT_EQ(body.autoActions.size(), 1u);
+    EXPECT_EQ(body.autoActions[0], bytes({48, 0}));
+}
+
+// The action table has 32767 entries at most, each action one of them.
+TEST(BuildErrors, MoreActionsThanTheTableHoldsAreReportedOnce) {
+    std::string source = ROOM + "verb v\n" + many("noun n", 200, "\n");
+    for (int n = 1; n <= 200; ++n) {
+        for (int k = 0; k < 165; ++k) source += "action v n" + std::to_string(n) + ": light-on\n";
+    }
+    const std::vector<std::string> messages = buildErrors(source);
+    const std::string said = joined(messages);
+    const std::size_t first = said.find("more than 32767 actions: the action table holds no more entries");
+    ASSERT_NE(first, std::string::npos) << said.substr(0, 2000);
+    EXPECT_EQ(said.find("more than 32767 actions", first + 1), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // qdb's command line as an author meets it: the messages of the usual
 // mistakes, the names it accepts, and files that are replaced all or nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +11,9 @@
 
 #include "QdbTestSupport.h"
 #include "commands/Commands.h"
+#include "commands/Program.h"
+#include "database/PairReplacement.h"
+#include "support/FileIdentity.h"
 
 namespace quorvan::qdb::testing {
 namespace {
@@ -172,14 +177,124 @@ TEST_F(CommandTest, WarningsFailOnlyWithWerror) {
     EXPECT_EQ(run({"check", "A", "--werror"}), EXIT_FAULTS);
 }
 
-TEST_F(CommandTest, ABuildRemovesWhatAKilledBuildLeft) {
+// What a killed build leaves: temporary files no writer holds, a link to an
+// old file, its lock. The next build removes them, but never a temporary
+// file that a live writer holds (locks).
+TEST_F(CommandTest, ABuildRemovesWhatAKilledBuildLeftButNotWhatALiveWriterHolds) {
     write("a.qdb", ROOM);
-    write("A.DAT.qdb-new", "half");
-    write("A.REF.qdb-new", "half");
-    write("A.DAT.qdb-old", "old");
+    write(".A.DAT.tmp-Killed", "half");
+    write(".A.REF.tmp-Killed", "half");
+    write(".A.DAT.qdb-old", "old");
+    write(".A.qdb-lock", "");
+    write(".A.REF.tmp-Living", "being written");
+    const int living = ::open(".A.REF.tmp-Living", O_RDONLY);
+    ASSERT_EQ(::flock(living, LOCK_EX), 0);
     ASSERT_EQ(run({"build", "a.qdb"}), EXIT_OK) << err_.str();
-    EXPECT_EQ(names(), (std::vector<std::string>{"A.DAT", "A.REF", "a.qdb"}));
+    ::close(living);
+    EXPECT_EQ(names(), (std::vector<std::string>{".A.REF.tmp-Living", "A.DAT", "A.REF", "a.qdb"}));
     EXPECT_EQ(run({"check", "A"}), EXIT_OK) << out_.str();
+}
+
+// A build killed while it replaced the pair left its mark. The next command
+// on the name makes the pair whole and says so: the new pair when both new
+// files are there, the old one when one of them is gone.
+TEST_F(CommandTest, TheNextCommandMakesWholeAPairThatAKilledBuildLeft) {
+    write("a.qdb", ROOM);
+    write("b.qdb", ROOM + "room yard \"Yard\"\n  text \"A yard.\"\n");
+    ASSERT_EQ(run({"build", "b.qdb", "-o", "NEW"}), EXIT_OK);
+    const std::string newData = read("NEW.DAT");
+    const std::string newText = read("NEW.REF");
+    fs::remove("NEW.DAT");
+    fs::remove("NEW.REF");
+    const std::string stopped = "P: a build was stopped while it replaced P.DAT and P.REF; ";
+    const struct {
+        const char* what;
+        int renamed;    // of the two new files, how many the killed build put in place
+        bool textGone;  // the new text file is gone since
+        std::string note;
+    } cases[] = {
+        {"killed before it put either in place", 0, false, stopped + "its new files are now both in place\n"},
+        {"killed between the two", 1, false, stopped + "its new files are now both in place\n"},
+        {"killed before it removed its mark", 2, false, stopped + "its new files are now both in place\n"},
+        {"the new text file gone", 1, true,
+         stopped + "the old files are back in place (P.REF: No such file or directory)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(run({"build", "a.qdb", "-o", "P"}), EXIT_OK) << err_.str();
+        const std::string oldData = read("P.DAT");
+        const std::string oldText = read("P.REF");
+        write(".P.DAT.tmp-Killed", newData);
+        write(".P.REF.tmp-Killed", newText);
+        const std::vector<PairEntry> entries = {
+            {"P.DAT", ".P.DAT.tmp-Killed", true, *identityOf(fs::path(".P.DAT.tmp-Killed"))},
+            {"P.REF", ".P.REF.tmp-Killed", true, *identityOf(fs::path(".P.REF.tmp-Killed"))},
+        };
+        const int folder = ::open(".", O_PATH | O_DIRECTORY);
+        ASSERT_EQ(placePairMark(folder, "P", entries), 0);
+        ::close(folder);
+        if (c.renamed >= 1) fs::rename(".P.DAT.tmp-Killed", "P.DAT");
+        if (c.renamed >= 2) fs::rename(".P.REF.tmp-Killed", "P.REF");
+        if (c.textGone) fs::remove(".P.REF.tmp-Killed");
+
+        EXPECT_EQ(run({"check", "P"}), EXIT_OK) << out_.str();
+        EXPECT_EQ(err_.str(), c.note);
+        const bool completed = !c.textGone;
+        EXPECT_EQ(read("P.DAT"), completed ? newData : oldData);
+        EXPECT_EQ(read("P.REF"), completed ? newText : oldText);
+        EXPECT_EQ(names(), (std::vector<std::string>{"P.DAT", "P.REF", "a.qdb", "b.qdb"}));
+        EXPECT_EQ(run({"check", "P"}), EXIT_OK);
+        EXPECT_EQ(err_.str(), "");  // said once
+        fs::remove("P.DAT");
+        fs::remove("P.REF");
+    }
+}
+
+// An output that is one of the command's own inputs, under any name, is
+// refused before anything is written.
+TEST_F(CommandTest, AnOutputThatIsAnInputIsRefused) {
+    write("a.qdb", ROOM);
+    ASSERT_EQ(run({"build", "a.qdb"}), EXIT_OK);
+    write("S.DAT", ROOM);  // a source named as a data file
+    fs::create_hard_link("a.qdb", "LINK.DAT");
+    fs::create_symlink("A.DAT", "alias.qdb");
+    const std::vector<std::string> files = {"A.DAT", "A.REF", "S.DAT", "a.qdb"};
+    std::vector<std::string> before;
+    for (const std::string& name : files) before.push_back(read(name));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"build", "S.DAT"}, "S.DAT: is S.DAT itself"},
+        {{"build", "a.qdb", "-o", "LINK"}, "LINK.DAT: is a.qdb itself"},
+        {{"dump", "A", "-o", "A.DAT"}, "A.DAT: is A.DAT itself"},
+        {{"dump", "A", "-o", "./A.REF"}, "./A.REF: is A.REF itself"},
+        {{"dump", "A", "-o", "alias.qdb"}, "alias.qdb: is A.DAT itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        EXPECT_EQ(run(c.args), EXIT_UNREADABLE);
+        EXPECT_EQ(err_.str(), c.message + ", an input of this command; nothing was written\n");
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(read(files[i]), before[i]) << files[i];
+    }
+}
+
+// Output that cannot be written (/dev/full: a full disk) is a message naming
+// the reason and status 2, whatever the command found.
+TEST_F(CommandTest, OutputThatCannotBeWrittenIsAFailure) {
+    write("a.qdb", ROOM);
+    ASSERT_EQ(run({"build", "a.qdb"}), EXIT_OK);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check", "A"}, {"dump", "A"}, {"--help"}}) {
+        SCOPED_TRACE(args[0]);
+        std::ostringstream err;
+        EXPECT_EQ(runProgram(args, ::open("/dev/full", O_WRONLY), err), EXIT_UNREADABLE);
+        EXPECT_NE(err.str().find("qdb: standard output: cannot write: No space left on device\n"), std::string::npos)
+            << err.str();
+    }
+    std::ostringstream err;
+    EXPECT_EQ(runProgram({"check", "A"}, ::open("out", O_WRONLY | O_CREAT, 0644), err), EXIT_OK);
+    EXPECT_EQ(read("out").substr(0, 10), "A: 1 room,");
 }
 
 TEST_F(CommandTest, DumpToAFileKeepsTheOldFileWhenTheDumpFails) {

@@ -374,6 +374,36 @@ TEST_F(Trace, FaultsOfTheCommandLineTheFilesAndTheSource) {
     }
 }
 
+// The trace file may be none of the trace's inputs, under any name.
+TEST_F(Trace, ATraceFileThatIsAnInputIsRefused) {
+    addDatabase(VAULT);
+    const std::string keys = "VAULT\n \npull lever\n";
+    for (const std::string input : {"VAULT.DAT", "VAULT.REF", "vault.qdb", "keys"}) {
+        SCOPED_TRACE(input);
+        const std::string before = input == "keys" ? keys : files.readFile(input);
+        const TraceRun run = trace(keys, {"NAME", "--source", "SOURCE", "-o", (files.directory() / input).string()});
+        EXPECT_EQ(run.status, EXIT_UNREADABLE);
+        EXPECT_NE(run.err.find("itself, an input of this command; nothing was written"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(files.readFile(input), before);
+    }
+}
+
+// A source that gives number 26 to a room on purpose (use-26) builds, and so
+// it traces: the names' numbers are those its own build gave them.
+TEST_F(Trace, ASourceThatUsesNumber26IsTracedByItsNames) {
+    std::string source = "use-26 rooms\nverb jump\n";
+    for (int r = 1; r <= 26; ++r) source += "room r" + std::to_string(r) + " \"Room\"\n  text \"A room.\\n\"\n";
+    source += "action jump: go-to r26\n";
+    addDatabase(source.c_str());
+    const TraceRun run = trace("VAULT\n \njump\n");
+    ASSERT_EQ(run.status, EXIT_OK) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(programAt(traceLines(run.out), "action jump"),
+              (std::vector<std::string>{"action jump", "  vault.qdb:55: held: go-to r26", "    player: r1 -> r26"}))
+        << run.out;
+}
+
 TEST_F(Trace, ASourceThatDoesNotBuildStopsTheTraceAndAStaleOneIsReported) {
     addDatabase(VAULT);
     files.writeFile("vault.qdb", std::string(VAULT) + "action pull coin: print nothing\n");

@@ -9,6 +9,7 @@
 
 #include "build/Symbols.h"
 #include "common/Diagnostics.h"
+#include "common/Words.h"
 #include "image/Image.h"
 #include "source/Adventure.h"
 
@@ -36,6 +37,6 @@ struct BuildState {
 // Numbers stored in one byte of a record, a map or the header.
 constexpr bool isByte(int value) noexcept { return value >= 0 && value <= 255; }
 inline bool has26(const Bytes& bytes) { return bytes.find(toChar(END_OF_TEXT)) != Bytes::npos; }
-inline std::string quoted(const std::string& name) { return "'" + name + "'"; }
+inline std::string quoted(const std::string& name) { return "'" + shortened(name) + "'"; }
 
 }  // namespace quorvan::qdb

@@ -36,7 +36,8 @@ void checkBuilt(BuildState& s, const Bytes& data) {
 
 }  // namespace
 
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source) {
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source,
+                                BuiltNumbers* numbers) {
     BuildState s(adventure, diagnostics);
     s.symbols.asFound = adventure.asFound;
     parts::numberEntries(s);
@@ -54,6 +55,9 @@ std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnos
     checkBuilt(s, dataFileBytes(s.image));
     if (!diagnostics.ok()) return std::nullopt;
     if (!source.empty()) parts::warnings(s, table.entries, source);
+    if (numbers != nullptr) {
+        *numbers = {s.symbols.rooms, s.symbols.objects, s.symbols.messages, s.symbols.counters, s.symbols.flags};
+    }
     return std::move(s.image);
 }
 

@@ -4,6 +4,7 @@
 // records, and refuses whatever the interpreter could not load or would
 // misread.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,15 @@ namespace quorvan::qdb {
 // Record 1 of every text file qdb builds.
 inline constexpr const char* SIGNATURE = "qdb adventure database 1";
 
+// The numbers a build gave the names of its source, by name.
+struct BuiltNumbers {
+    std::map<std::string, int> rooms, objects, messages, counters, flags;
+};
+
 // With the source the adventure was parsed from, a database that builds gets
-// its warnings too.
-std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source = {});
+// its warnings too; numbers, when given, receives the numbers of the names.
+std::optional<Image> buildImage(const Adventure& adventure, Diagnostics& diagnostics, std::string_view source = {},
+                                BuiltNumbers* numbers = nullptr);
 // Parses and builds in one step, with the warnings.
 std::optional<Image> buildSource(const std::string& source, Diagnostics& diagnostics);
 

@@ -23,16 +23,17 @@ std::vector<Bytes> splitIntroduction(const Bytes& text) {
 void parts::introduction(BuildState& s) {
     const IntroDecl& intro = s.a.intro;
     const int line = intro.line ? intro.line : 1;
-    std::vector<Bytes> items;
+    std::vector<Bytes> split;
+    if (!intro.explicitItems) {
+        Bytes text;
+        for (const Bytes& piece : intro.pieces) text += piece;
+        split = splitIntroduction(text);
+    }
+    const std::vector<Bytes>& items = intro.explicitItems ? intro.pieces : split;
     if (intro.explicitItems) {
-        items = intro.pieces;
         if (items.empty() || items.back().empty() || byteAt(items.back(), items.back().size() - 1) != END_MARK) {
             s.d.error(line, "the last introduction item must end in byte 255 (\\xFF): that byte ends the section");
         }
-    } else {
-        Bytes text;
-        for (const Bytes& piece : intro.pieces) text += piece;
-        items = splitIntroduction(text);
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Bytes& item = items[i];
@@ -46,7 +47,7 @@ void parts::introduction(BuildState& s) {
             s.d.error(line, "an introduction item ends in byte 255 before the last one: the loader would stop there");
         }
     }
-    s.image.introItems = items;
+    s.image.introItems = intro.explicitItems ? intro.pieces : std::move(split);
 }
 
 }  // namespace quorvan::qdb

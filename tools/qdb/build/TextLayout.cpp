@@ -71,7 +71,7 @@ public:
         if (auto raw = rawPointer(text, what)) return *raw;
         Bytes bytes;
         for (const Bytes& piece : text.pieces) bytes += piece;
-        return place(padded(bytes, ' '), text.position(), what + "'s text");
+        return place(padded(std::move(bytes), ' '), text.position(), what + "'s text");
     }
 
     // An object's text: each string a record or more of its own.
@@ -82,6 +82,11 @@ public:
             return 0;
         }
         if (auto raw = rawPointer(object.text, what)) return *raw;
+        if (object.text.piecesNotKept) {
+            s_.d.error(object.text.position(), what + "'s text takes more than " + std::to_string(MAX_KEPT) +
+                                                   " records; a text holds at most eight records (256 bytes)");
+            return 0;
+        }
         Bytes records;
         for (const Bytes& piece : object.text.pieces) {
             for (const Bytes& record : objectRecords(piece)) records += record;

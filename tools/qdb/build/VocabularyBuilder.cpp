@@ -10,7 +10,7 @@ namespace {
 
 bool checkWord(BuildState& s, const std::string& word, Position line, const char* kind) {
     if (word.size() > MAX_WORD_LENGTH) {
-        s.d.error(line, std::string("the ") + kind + " word " + word +
+        s.d.error(line, std::string("the ") + kind + " word " + shortened(word) +
                             " is longer than 9 characters: the parser cuts what the player types to 9, so it "
                             "could never be matched");
         return false;
@@ -18,7 +18,7 @@ bool checkWord(BuildState& s, const std::string& word, Position line, const char
     for (const char c : word) {
         const auto b = static_cast<std::uint8_t>(c);
         if (b <= ' ' || b == END_OF_TEXT || b == 127 || b == END_MARK) {
-            s.d.error(line, std::string("the ") + kind + " word " + word + " holds a character a player cannot type");
+            s.d.error(line, std::string("the ") + kind + " word " + shortened(word) + " holds a character a player cannot type");
             return false;
         }
     }
@@ -33,12 +33,12 @@ struct WordLayout {
 
     void place(BuildState& s, int slot, const std::string& word, char mapByte, Position line, const char* kind) {
         if (slot < 1 || slot > WORD_SLOTS) {
-            s.d.error(line, std::string("the ") + kind + " word " + word + " would take slot " + std::to_string(slot) +
+            s.d.error(line, std::string("the ") + kind + " word " + shortened(word) + " would take slot " + std::to_string(slot) +
                                 ": the word table has 200 slots");
             return;
         }
         if (used[static_cast<std::size_t>(slot)]) {
-            s.d.error(line, std::string("the ") + kind + " word " + word + " would take slot " + std::to_string(slot) +
+            s.d.error(line, std::string("the ") + kind + " word " + shortened(word) + " would take slot " + std::to_string(slot) +
                                 ", which another word holds");
             return;
         }
@@ -56,7 +56,7 @@ Position wordAt(const Decl& decl, std::size_t i) {
 
 // A word declared twice, with where the first one stands.
 void duplicateWord(BuildState& s, const std::string& kind, const std::string& word, Position at) {
-    s.d.error(at, "the " + kind + " word " + word + " is already declared");
+    s.d.error(at, "the " + kind + " word " + shortened(word) + " is already declared");
     const auto first = s.symbols.declared.find(kind + " " + word);
     if (first != s.symbols.declared.end()) s.d.note(first->second, "the first " + kind + " word " + word + " is here");
 }

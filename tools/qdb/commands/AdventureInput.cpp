@@ -2,7 +2,7 @@
 
 #include "commands/ExitCodes.h"
 #include "files/DatabaseNames.h"
-#include "files/FileIO.h"
+#include "files/InputFile.h"
 #include "image/DatabaseFiles.h"
 #include "image/ImageWriter.h"
 #include "source/SourceParser.h"
@@ -60,6 +60,7 @@ std::optional<AdventureInput> readAdventure(const CommandLine& line, std::ostrea
         err << error << '\n';
         return std::nullopt;
     }
+    if (!files->note.empty()) err << files->note << '\n';
     if (input.source && !readSource(input, *files, err, status)) return std::nullopt;
     input.report = readImage(std::move(files->data), std::move(files->text));
     if (!input.report.loadable) {

@@ -14,7 +14,8 @@
 #include "commands/WordsCommand.h"
 #include "dump/Dumper.h"
 #include "files/DatabaseNames.h"
-#include "files/FileIO.h"
+#include "files/InputFile.h"
+#include "files/OutputFile.h"
 #include "image/DatabaseFiles.h"
 #include "image/ImageReader.h"
 #include "support/Version.h"
@@ -71,6 +72,26 @@ bool outputOption(const std::vector<std::string>& args, std::optional<std::strin
     return true;
 }
 
+// Notes that are no fault (a wait for another build, an interrupted one
+// made whole) go to the error stream, a line each.
+Say noteTo(std::ostream& err) {
+    return [&err](const std::string& note) { err << note << '\n'; };
+}
+
+// The database's files, read as a pair; nothing after reporting why not.
+std::optional<DatabaseFiles> databaseOf(const std::filesystem::path& base, std::ostream& err) {
+    std::string error;
+    auto files = loadFiles(base, error);
+    if (!files) err << error << '\n';
+    else if (!files->note.empty()) err << files->note << '\n';
+    return files;
+}
+
+std::vector<NamedInput> inputsOf(const std::filesystem::path& base, const DatabaseFiles& files) {
+    return {{withExtension(base, ".DAT").string(), files.dataIdentity},
+            {withExtension(base, ".REF").string(), files.textIdentity}};
+}
+
 int build(const std::vector<std::string>& given, std::ostream&, std::ostream& err) {
     std::vector<std::string> args = given;
     const bool strict = werror(args);
@@ -78,17 +99,23 @@ int build(const std::vector<std::string>& given, std::ostream&, std::ostream& er
     if (!outputOption(args, output)) return usage(err);
     const std::filesystem::path source = sourceFileOf(args[1]);
     std::string error;
-    const auto text = readFileBounded(source, MAX_SOURCE_SIZE, false, error);
+    const auto text = readInputFile(source, MAX_SOURCE_SIZE, false, error);
     if (!text) {
         err << error << '\n';
         return EXIT_UNREADABLE;
     }
+    const std::filesystem::path base = output ? databaseBaseOf(*output) : defaultBase(source);
+    for (const char* extension : {".DAT", ".REF"}) {
+        if (const auto clash = outputOverInput(withExtension(base, extension), {{source.string(), text->identity}})) {
+            err << *clash << '\n';
+            return EXIT_UNREADABLE;
+        }
+    }
     Diagnostics diagnostics(source.string());
-    const auto image = buildSource(*text, diagnostics);
+    const auto image = buildSource(text->bytes, diagnostics);
     for (const std::string& message : diagnostics.messages()) err << message << '\n';
     if (!image || (strict && diagnostics.warnings() > 0)) return EXIT_FAULTS;
-    const std::filesystem::path base = output ? databaseBaseOf(*output) : defaultBase(source);
-    if (const auto failure = saveFiles(base, *image)) {
+    if (const auto failure = saveFiles(base, *image, noteTo(err))) {
         err << *failure << '\n';
         return EXIT_UNREADABLE;
     }
@@ -115,12 +142,8 @@ int check(const std::vector<std::string>& given, std::ostream& out, std::ostream
     if (args.size() != 2) return usage(err);
     if (isSource(args[1])) return checkSource(args[1], strict, out, err);
     const std::filesystem::path base = databaseBaseOf(args[1]);
-    std::string error;
-    auto files = loadFiles(base, error);
-    if (!files) {
-        err << error << '\n';
-        return EXIT_UNREADABLE;
-    }
+    auto files = databaseOf(base, err);
+    if (!files) return EXIT_UNREADABLE;
     const ReadReport report = readImage(std::move(files->data), std::move(files->text));
     const std::vector<std::string> faults = checkDatabase(report);
     for (const std::string& fault : faults) out << base.string() << ": " << fault << '\n';
@@ -135,13 +158,16 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::optional<std::string> output;
     if (!outputOption(args, output)) return usage(err);
     const std::filesystem::path base = databaseBaseOf(args[1]);
-    std::string error;
-    auto files = loadFiles(base, error);
-    if (!files) {
-        err << error << '\n';
-        return EXIT_UNREADABLE;
+    auto files = databaseOf(base, err);
+    if (!files) return EXIT_UNREADABLE;
+    if (output) {
+        if (const auto clash = outputOverInput(*output, inputsOf(base, *files))) {
+            err << *clash << '\n';
+            return EXIT_UNREADABLE;
+        }
     }
     const ReadReport report = readImage(std::move(files->data), std::move(files->text));
+    std::string error;
     const std::string title = base.filename().string();
     if (!output) {
         if (!dumpSource(report, title, out, error)) {
@@ -152,7 +178,7 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     // The source is written to the new file as it is made; a database that
     // cannot be dumped leaves the old file as it was.
-    const auto failure = replaceFiles({{*output, [&](std::ostream& file) { return dumpSource(report, title, file, error); }}});
+    const auto failure = replaceFile({*output, [&](std::ostream& file) { return dumpSource(report, title, file, error); }});
     if (!error.empty()) {
         err << base.string() << ": " << error << '\n';
         return EXIT_FAULTS;

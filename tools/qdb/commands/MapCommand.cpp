@@ -6,7 +6,7 @@
 #include "commands/AdventureInput.h"
 #include "commands/ExitCodes.h"
 #include "files/DatabaseNames.h"
-#include "files/FileIO.h"
+#include "files/OutputFile.h"
 #include "map/DotGraph.h"
 #include "map/Graphviz.h"
 #include "map/RoomMap.h"

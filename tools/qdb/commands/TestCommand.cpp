@@ -32,6 +32,7 @@ int runTest(const TestRequest& request, std::ostream& out, std::ostream& err) {
         err << error << '\n';
         return EXIT_UNREADABLE;
     }
+    if (!files->note.empty()) err << files->note << '\n';
     const TestTally tally = runWalkthroughTests(*files, request.keys, request.update, out, err);
     if (tally.unreadable > 0) return EXIT_UNREADABLE;
     return tally.failed > 0 ? EXIT_FAULTS : EXIT_OK;

@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include <fstream>
-
 #include "app/App.h"
 #include "commands/ExitCodes.h"
 #include "displays/StreamTerminal.h"
 #include "files/DatabaseNames.h"
-#include "files/FileIO.h"
+#include "files/InputFile.h"
+#include "files/OutputFile.h"
 #include "image/DatabaseFiles.h"
 #include "image/ImageWriter.h"
 #include "trace/NameFirst.h"
@@ -21,23 +20,27 @@ namespace quorvan::qdb {
 namespace {
 
 // The names of the source and the places of its programs, or nothing after
-// reporting why there are none (status: the exit status to give then).
+// reporting why there are none (status: the exit status to give then). The
+// source joins the inputs.
 std::optional<TraceNames> namesOf(const TraceRequest& request, const DatabaseFiles& files, std::ostream& err,
-                                  int& status, std::optional<SourcePrograms>& programs) {
+                                  int& status, std::optional<SourcePrograms>& programs,
+                                  std::vector<NamedInput>& inputs) {
     if (!request.source) return TraceNames();
     const std::filesystem::path source = sourceFileOf(*request.source);
     std::string error;
-    const std::optional<Bytes> text = readFileBounded(source, MAX_SOURCE_SIZE, false, error);
+    const std::optional<InputFile> input = readInputFile(source, MAX_SOURCE_SIZE, false, error);
     status = EXIT_UNREADABLE;
-    if (!text) {
+    if (!input) {
         err << error << '\n';
         return std::nullopt;
     }
+    inputs.push_back({source.string(), input->identity});
+    const Bytes& text = input->bytes;
     status = EXIT_FAULTS;
     Diagnostics diagnostics(source.string());
     Image built;
-    std::optional<TraceNames> names = TraceNames::fromSource(*text, diagnostics, &built);
-    if (names) programs = SourcePrograms::of(*text, diagnostics);
+    std::optional<TraceNames> names = TraceNames::fromSource(text, diagnostics, &built);
+    if (names) programs = SourcePrograms::of(text, diagnostics);
     if (!names || !programs) {
         for (const std::string& message : diagnostics.messages()) err << message << '\n';
         return std::nullopt;
@@ -83,19 +86,28 @@ int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostr
         err << error << '\n';
         return EXIT_UNREADABLE;
     }
+    if (!files->note.empty()) err << files->note << '\n';
+    std::vector<NamedInput> inputs = {{withExtension(request.base, ".DAT").string(), files->dataIdentity},
+                                      {withExtension(request.base, ".REF").string(), files->textIdentity}};
+    if (const auto keysFile = identityOf(keys)) inputs.push_back({"the keys (standard input)", *keysFile});
     int status = EXIT_OK;
     std::optional<SourcePrograms> programs;
-    const std::optional<TraceNames> names = namesOf(request, *files, err, status, programs);
+    const std::optional<TraceNames> names = namesOf(request, *files, err, status, programs, inputs);
     if (!names) return status;
-    std::ofstream traceFile;
+    // The trace file is written all or nothing, as it is made.
+    std::optional<ReplacingOutput> traceFile;
     if (request.output) {
-        traceFile.open(*request.output, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << request.output->string() << ": cannot write\n";
+        if (const auto clash = outputOverInput(*request.output, inputs)) {
+            err << *clash << '\n';
+            return EXIT_UNREADABLE;
+        }
+        traceFile.emplace(*request.output);
+        if (const auto failure = traceFile->start()) {
+            err << *failure << '\n';
             return EXIT_UNREADABLE;
         }
     }
-    TraceOutput output(out, request.output ? &traceFile : nullptr);
+    TraceOutput output(out, traceFile ? &traceFile->stream() : nullptr);
     Tracer tracer(*names, output, programs ? &*programs : nullptr, request.quiet);
     StreamTerminal stream(keys, STDOUT_FILENO);
     NameFirst terminal(stream, request.base.filename().string());
@@ -104,10 +116,11 @@ int runTrace(const TraceRequest& request, int keys, std::ostream& out, std::ostr
     app.observe(&tracer);
     app.run();
     out.flush();
-    traceFile.close();
-    if (request.output && !traceFile) {
-        err << request.output->string() << ": cannot write\n";
-        return EXIT_UNREADABLE;
+    if (traceFile) {
+        if (const auto failure = traceFile->commit()) {
+            err << *failure << '\n';
+            return EXIT_UNREADABLE;
+        }
     }
     return EXIT_OK;
 }

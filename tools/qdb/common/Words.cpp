@@ -21,6 +21,19 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+std::string shortened(std::string_view text) {
+    constexpr std::size_t SHOWN = 60;
+    return text.size() <= SHOWN ? std::string(text) : std::string(text.substr(0, SHOWN)) + "...";
+}
+
+bool isWordInAnyCase(std::string_view text, std::string_view lower) noexcept {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(lower[i])) return false;
+    }
+    return true;
+}
+
 std::string upperCase(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

@@ -33,12 +33,24 @@ struct Ref {
     Position position() const noexcept { return {line, column}; }
 };
 
-// A text: strings (joined for rooms and messages; one or more records each
-// for objects), or a raw pointer written as @N.
+// No database holds more than 255 entries of a kind (the action table
+// aside) or 200 words in a table: declarations past this many of a kind, and
+// words past this many in one declaration, are read for their faults but not
+// kept, so that a source of a million declarations costs no more than the
+// tables can hold. The build reports the excess at the first one past the
+// end of its table, as before.
+inline constexpr std::size_t MAX_KEPT = 300;
+// The action table has at most 32767 entries, each action one of them.
+inline constexpr std::size_t MAX_KEPT_ACTIONS = 32767;
+
+// A text: strings (joined for rooms and messages, and joined as they are
+// read; one or more records each for objects), or a raw pointer written as @N.
 struct TextDecl {
     bool given = false;
     std::optional<int> rawPointer;
     std::vector<Bytes> pieces;
+    bool separatePieces = false;  // an object's: each string stays a piece of its own
+    bool piecesNotKept = false;   // more than MAX_KEPT of them: the text is far too long
     int line = 0;
     int column = 1;  // of its name, or of the word it starts with
     Position position() const noexcept { return {line, column}; }

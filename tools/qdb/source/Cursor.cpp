@@ -4,26 +4,39 @@
 
 namespace quorvan::qdb {
 
-Cursor::Cursor(const std::vector<Lexeme>& lexemes, int line, Refill refill)
-    : lexemes_(lexemes.begin(), lexemes.end()), lastLine_(line), lastEnd_{line, 1}, refill_(std::move(refill)) {}
+Cursor::Cursor(const SourceLine& line, int lastLine, Refill refill)
+    : lastLine_(lastLine), lastEnd_{lastLine, 1}, refill_(std::move(refill)), line_(line), lexer_(line_, nullptr) {}
 
-bool Cursor::available(std::size_t count) {
-    while (lexemes_.size() - pos_ < count && refill_) {
-        const std::size_t drop = pos_ > 0 ? pos_ - 1 : 0;
-        lexemes_.erase(lexemes_.begin(), lexemes_.begin() + static_cast<std::ptrdiff_t>(drop));
-        pos_ -= drop;
-        if (!refill_(scratch_)) {
+bool Cursor::pull() {
+    Lexeme lexeme;
+    while (!lexer_.next(lexeme)) {
+        if (!refill_) return false;
+        if (!refill_(line_)) {
             refill_ = nullptr;
-            break;
+            return false;
         }
-        for (Lexeme& lexeme : scratch_.lexemes) lexemes_.push_back(std::move(lexeme));
+        lexer_ = LineLexer(line_, nullptr);
     }
-    return lexemes_.size() - pos_ >= count;
+    lexemes_.push_back(std::move(lexeme));
+    return true;
 }
 
-const Lexeme& Cursor::next() {
+bool Cursor::available(std::size_t count) {
+    if (lexemes_.size() - pos_ >= count) return true;
+    const std::size_t drop = pos_ > 0 ? pos_ - 1 : 0;
+    lexemes_.erase(lexemes_.begin(), lexemes_.begin() + static_cast<std::ptrdiff_t>(drop));
+    pos_ -= drop;
+    while (lexemes_.size() - pos_ < count) {
+        if (!pull()) return false;
+    }
+    return true;
+}
+
+const Lexeme& Cursor::next() { return advance(); }
+
+Lexeme& Cursor::advance() {
     available(1);
-    const Lexeme& lexeme = lexemes_[pos_++];
+    Lexeme& lexeme = lexemes_[pos_++];
     lastLine_ = lexeme.line;
     // A string's length in the source is not kept; its start will do.
     const int width = lexeme.type == LexemeType::STRING ? 0 : static_cast<int>(lexeme.text.size());
@@ -33,7 +46,7 @@ const Lexeme& Cursor::next() {
 
 bool Cursor::peekWord(const char* word) {
     const Lexeme* l = peek();
-    return l && l->type == LexemeType::WORD && lowerCase(l->text) == word;
+    return l && l->type == LexemeType::WORD && isWordInAnyCase(l->text, word);
 }
 
 bool Cursor::peekPunct(char c) {

@@ -1,14 +1,14 @@
 #pragma once
 // Walks the lexemes of a declaration's header, of one of its lines, or of a
 // whole program, and reads the items the declarations share: numbers and
-// references. A program's cursor is refilled a line at a time, so that a long
-// program is never held whole.
+// references. Its lines are lexed as the lexemes are wanted, and a
+// program's cursor is refilled a line at a time, so that neither a long line
+// nor a long program is ever held whole.
 
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "common/Diagnostics.h"
 #include "source/Adventure.h"
@@ -18,15 +18,24 @@ namespace quorvan::qdb {
 
 class Cursor {
 public:
-    // Puts the next line's lexemes into the line; false when there are none.
+    // Puts the next line into line; false when there are none.
     using Refill = std::function<bool(SourceLine&)>;
 
-    Cursor(const std::vector<Lexeme>& lexemes, int line, Refill refill = nullptr);
+    // The lexemes of line (whose faults were reported when it was first
+    // read), then those of the lines refill gives; lastLine: the line number
+    // the cursor reports once it is at the end.
+    Cursor(const SourceLine& line, int lastLine, Refill refill = nullptr);
+
+    // Goes on with the lines of refill once the lexemes at hand run out.
+    void continueWith(Refill refill) { refill_ = std::move(refill); }
 
     bool atEnd() { return !available(1); }
     const Lexeme* peek() { return available(1) ? &lexemes_[pos_] : nullptr; }
     // A reference to the lexeme stays valid until the next call of next().
     const Lexeme& next();
+    // The next lexeme's text, moved out of it (which then stays, empty,
+    // until the next call).
+    Bytes takeText() { return std::move(advance().text); }
     // The line of the next lexeme, or at the end that of the last one.
     int line() { return atEnd() ? lastLine_ : lexemes_[pos_].line; }
     // Where the next lexeme stands, or at the end just after the last one.
@@ -42,16 +51,20 @@ public:
     void skipStep(int line);
 
 private:
+    Lexeme& advance();
     bool available(std::size_t count);
+    // One more lexeme from the line at hand or the lines after it.
+    bool pull();
 
     // A deque keeps the lexemes in place while more are appended; those
-    // consumed are dropped before a refill, all but the last one handed out.
+    // consumed are dropped before more come, all but the last one handed out.
     std::deque<Lexeme> lexemes_;
     std::size_t pos_ = 0;
     int lastLine_;
     Position lastEnd_;
     Refill refill_;
-    SourceLine scratch_;
+    SourceLine line_;
+    LineLexer lexer_;
 };
 
 std::string describe(const Lexeme& lexeme);

@@ -1,12 +1,17 @@
 #include "source/DeclarationReader.h"
 
 #include <cctype>
-#include <vector>
 
 #include "common/Words.h"
 #include "source/ProgramReader.h"
 
 namespace quorvan::qdb {
+
+void addPiece(TextDecl& text, Bytes piece) {
+    if (!text.separatePieces && !text.pieces.empty()) text.pieces.back() += piece;
+    else if (text.pieces.size() < MAX_KEPT) text.pieces.push_back(std::move(piece));
+    else text.piecesNotKept = true;
+}
 
 void DeclarationReader::begin(const std::string& keyword) {
     keyword_ = keyword;
@@ -19,7 +24,7 @@ void DeclarationReader::expectEnd(Cursor& c, const char* what) {
 
 void DeclarationReader::noBody() {
     SourceLine line;
-    if (bodyLine(line)) d_.error(line.lexemes.front().position(), "'" + keyword_ + "' takes no indented lines");
+    if (bodyLine(line)) d_.error(line.start(), "'" + keyword_ + "' takes no indented lines");
 }
 
 std::optional<std::string> DeclarationReader::name(Cursor& c, const char* what) {
@@ -48,7 +53,7 @@ void DeclarationReader::text(Cursor& c, TextDecl& target, const char* what) {
         d_.error(c.position(), std::string(what) + " needs a text in double quotes (or @N for a raw pointer)");
         return;
     }
-    while (c.peekString()) target.pieces.push_back(c.next().text);
+    while (c.peekString()) addPiece(target, c.takeText());
     pending_ = &target;
 }
 
@@ -59,30 +64,30 @@ void DeclarationReader::requireStrings(const TextDecl& target, const std::string
 }
 
 bool DeclarationReader::continuation(const SourceLine& line) {
-    if (line.lexemes.front().type != LexemeType::STRING) return false;
+    Cursor c(line, line.number);
+    if (!c.peekString()) return false;
     if (!pending_) {
-        d_.error(line.lexemes.front().position(), "a string here continues no text");
+        d_.error(line.start(), "a string here continues no text");
         return true;
     }
-    for (const Lexeme& l : line.lexemes) {
-        if (l.type != LexemeType::STRING) {
-            d_.error(line.lexemes.front().position(), "only strings can continue a text, not " + describe(l));
+    while (const Lexeme* l = c.peek()) {
+        if (l->type != LexemeType::STRING) {
+            d_.error(line.start(), "only strings can continue a text, not " + describe(*l));
             break;
         }
-        pending_->pieces.push_back(l.text);
+        addPiece(*pending_, c.takeText());
     }
     return true;
 }
 
 ProgramSource DeclarationReader::program(Cursor& header, const Declaration& decl) {
-    std::vector<Lexeme> rest;
-    while (!header.atEnd()) rest.push_back(header.next());
-    const std::size_t begin = rest.empty() ? decl.header.end : rest.front().offset;
-    Cursor c(rest, decl.header.number, [this](SourceLine& line) { return bodyLine(line); });
+    const Lexeme* first = header.peek();
+    const std::size_t begin = first ? first->offset : decl.header.end;
     ProgramSource source;
     source.line = decl.header.number;
-    source.column = rest.empty() ? 1 : rest.front().column;
-    ProgramReader reader(c, d_);
+    source.column = first ? first->column : 1;
+    header.continueWith([this](SourceLine& line) { return bodyLine(line); });
+    ProgramReader reader(header, d_);
     for (ProgramStep step; reader.next(step);) {
         if (!source.nounStep && step.token && step.token->readsNounObject) source.nounStep = step;
     }

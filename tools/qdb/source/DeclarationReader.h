@@ -20,6 +20,16 @@ struct Declaration {
     SourceLine header;
 };
 
+// Adds decl to its list while the list holds fewer than limit (MAX_KEPT).
+template <typename Decl>
+void keep(std::vector<Decl>& list, Decl&& decl, std::size_t limit = MAX_KEPT) {
+    if (list.size() < limit) list.push_back(std::forward<Decl>(decl));
+}
+
+// Adds a string read to a text: joined to the one before unless the text
+// keeps its strings apart.
+void addPiece(TextDecl& text, Bytes piece);
+
 class DeclarationReader {
 public:
     DeclarationReader(SourceLines& lines, Adventure& adventure, Diagnostics& diagnostics)

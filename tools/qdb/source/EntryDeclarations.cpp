@@ -34,7 +34,7 @@ bool givenTwice(DeclarationReader& r, Given& given, const std::string& property,
 
 // One indented line of a room: exits, or its text (which ends the line).
 void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room, Given& given) {
-    Cursor b(line.lexemes, line.number);
+    Cursor b(line, line.number);
     while (!b.atEnd()) {
         b.skipSeparators();
         if (b.atEnd()) break;
@@ -66,7 +66,7 @@ void roomLine(DeclarationReader& r, const SourceLine& line, RoomDecl& room, Give
 
 // One indented line of an object: one property.
 void objectLine(DeclarationReader& r, const SourceLine& line, ObjectDecl& o, Given& given) {
-    Cursor b(line.lexemes, line.number);
+    Cursor b(line, line.number);
     const Lexeme& key = b.next();
     const std::string k = lowerCase(key.text);
     const bool word = key.type == LexemeType::WORD;
@@ -95,7 +95,7 @@ void objectLine(DeclarationReader& r, const SourceLine& line, ObjectDecl& o, Giv
         o.pointsColumn = b.position().column;
         if (auto p = r.integer(b, "points")) o.points = *p;
     } else {
-        r.diagnostics().error(line.lexemes.front().position(), "an object has at, home, weight, points and text, not " + describe(key));
+        r.diagnostics().error(line.start(), "an object has at, home, weight, points and text, not " + describe(key));
         return;
     }
     r.expectEnd(b, k.c_str());
@@ -110,7 +110,7 @@ void numberedName(DeclarationReader& r, Cursor& c, const Declaration& decl, std:
     if (!c.atEnd()) n.number = r.integer(c, what);
     r.expectEnd(c, what);
     r.noBody();
-    list.push_back(std::move(n));
+    keep(list, std::move(n));
 }
 
 }  // namespace
@@ -128,12 +128,13 @@ void room(DeclarationReader& r, Cursor& c, const Declaration& decl) {
         if (!r.continuation(line)) roomLine(r, line, room, given);
     }
     r.requireStrings(room.text, "the text of room '" + room.name + "'");
-    r.adventure().rooms.push_back(std::move(room));
+    keep(r.adventure().rooms, std::move(room));
 }
 
 void object(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     ObjectDecl o;
     o.line = decl.header.number;
+    o.text.separatePieces = true;
     r.end();
     o.column = c.position().column;
     if (auto n = r.name(c, "an object")) o.name = *n;
@@ -144,7 +145,7 @@ void object(DeclarationReader& r, Cursor& c, const Declaration& decl) {
         if (!r.continuation(line)) objectLine(r, line, o, given);
     }
     r.requireStrings(o.text, "the text of object '" + o.name + "'");
-    r.adventure().objects.push_back(std::move(o));
+    keep(r.adventure().objects, std::move(o));
 }
 
 void message(DeclarationReader& r, Cursor& c, const Declaration& decl) {
@@ -156,18 +157,18 @@ void message(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     r.expectEnd(c, "the message");
     for (SourceLine line; r.bodyLine(line);) {
         if (r.continuation(line)) continue;
-        Cursor b(line.lexemes, line.number);
+        Cursor b(line, line.number);
         if (b.peekWord("text") && !m.text.given) {
             b.next();
             r.text(b, m.text, "text");
             r.expectEnd(b, "the text");
             continue;
         }
-        r.diagnostics().error(line.lexemes.front().position(), "a message holds only its text");
+        r.diagnostics().error(line.start(), "a message holds only its text");
     }
     r.requireStrings(m.text, "the message '" + m.name + "'");
     r.end();
-    r.adventure().messages.push_back(std::move(m));
+    keep(r.adventure().messages, std::move(m));
 }
 
 void counter(DeclarationReader& r, Cursor& c, const Declaration& decl) {

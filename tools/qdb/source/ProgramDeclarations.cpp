@@ -41,7 +41,12 @@ void action(DeclarationReader& r, Cursor& c, const Declaration& decl) {
         strayWords(r, c, "the verb and noun");
         a.program = r.program(c, decl);
     }
-    r.adventure().actions.push_back(std::move(a));
+    std::vector<ActionDecl>& actions = r.adventure().actions;
+    // The one past the table's end is kept, for the build's own faults, and reported.
+    if (actions.size() == MAX_KEPT_ACTIONS) {
+        r.diagnostics().error(a.line, "more than 32767 actions: the action table holds no more entries");
+    }
+    keep(actions, std::move(a), MAX_KEPT_ACTIONS + 1);
 }
 
 void autoAction(DeclarationReader& r, Cursor& c, const Declaration& decl) {
@@ -50,7 +55,7 @@ void autoAction(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     if (const Lexeme* l = c.peek(); l && l->type == LexemeType::WORD) a.label = c.next().text;
     strayWords(r, c, "the auto action's label");
     a.program = r.program(c, decl);
-    r.adventure().autoActions.push_back(std::move(a));
+    keep(r.adventure().autoActions, std::move(a));
 }
 
 }  // namespace quorvan::qdb::declarations

@@ -36,12 +36,14 @@ void intro(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     }
     r.expectEnd(c, "intro");
     for (SourceLine line; r.bodyLine(line);) {
-        for (const Lexeme& l : line.lexemes) {
-            if (l.type != LexemeType::STRING) {
-                r.diagnostics().error(line.lexemes.front().position(), "the introduction holds only strings, not " + describe(l));
+        for (Cursor b(line, line.number); const Lexeme* l = b.peek();) {
+            if (l->type != LexemeType::STRING) {
+                r.diagnostics().error(line.start(), "the introduction holds only strings, not " + describe(*l));
                 break;
             }
-            intro.pieces.push_back(l.text);
+            // The free text is joined as it is read; it is cut into words later.
+            if (intro.explicitItems || intro.pieces.empty()) intro.pieces.push_back(b.takeText());
+            else intro.pieces.back() += b.takeText();
         }
     }
 }
@@ -68,7 +70,7 @@ void endText(DeclarationReader& r, Cursor& c, TextDecl& target) {
     r.text(c, target, keyword.c_str());
     r.expectEnd(c, "the text");
     for (SourceLine line; r.bodyLine(line);) {
-        if (!r.continuation(line)) r.diagnostics().error(line.lexemes.front().position(), keyword + " holds only its text");
+        if (!r.continuation(line)) r.diagnostics().error(line.start(), keyword + " holds only its text");
     }
     r.requireStrings(target, keyword);
     r.end();
@@ -122,7 +124,7 @@ void rawBlock(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     r.text(c, collected, keyword.c_str());
     r.expectEnd(c, "the bytes");
     for (SourceLine line; r.bodyLine(line);) {
-        if (!r.continuation(line)) r.diagnostics().error(line.lexemes.front().position(), keyword + " holds only strings");
+        if (!r.continuation(line)) r.diagnostics().error(line.start(), keyword + " holds only strings");
     }
     r.end();
     for (const Bytes& piece : collected.pieces) block.bytes += piece;

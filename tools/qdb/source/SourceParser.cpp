@@ -51,7 +51,7 @@ declarations::Reader readerOf(const std::string& keyword) {
 
 void parseDeclaration(DeclarationReader& reader, const Declaration& decl) {
     Diagnostics& d = reader.diagnostics();
-    Cursor header(decl.header.lexemes, decl.header.number);
+    Cursor header(decl.header, decl.header.number);
     const Lexeme& keyword = header.next();
     const int line = decl.header.number;
     if (keyword.type != LexemeType::WORD) {
@@ -90,7 +90,7 @@ Adventure parseSource(const std::string& source, Diagnostics& diagnostics) {
     while (lines.next(line)) {
         if (line.indented) {
             // A declaration reads all its indented lines: this one comes before the first.
-            parsing.error(line.lexemes.front().position(), "an indented line before the first declaration");
+            parsing.error(line.start(), "an indented line before the first declaration");
             continue;
         }
         const Declaration declaration{std::move(line)};

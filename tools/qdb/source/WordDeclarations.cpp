@@ -20,8 +20,10 @@ std::vector<std::string> words(DeclarationReader& r, Cursor& c, std::initializer
             r.diagnostics().error(l.position(), "a word expected, found " + describe(l));
             continue;
         }
-        list.push_back(upperCase(l.text));
-        columns.push_back(l.column);
+        if (list.size() < MAX_KEPT) {
+            list.push_back(upperCase(l.text));
+            columns.push_back(l.column);
+        }
     }
     return list;
 }
@@ -47,7 +49,7 @@ void verb(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     }
     if (v.words.empty()) r.diagnostics().error(v.position(), "a verb needs at least one word");
     r.noBody();
-    r.adventure().verbs.push_back(std::move(v));
+    keep(r.adventure().verbs, std::move(v));
 }
 
 void noun(DeclarationReader& r, Cursor& c, const Declaration& decl) {
@@ -69,7 +71,7 @@ void noun(DeclarationReader& r, Cursor& c, const Declaration& decl) {
     }
     if (n.words.empty()) r.diagnostics().error(n.position(), "a noun needs at least one word");
     r.noBody();
-    r.adventure().nouns.push_back(std::move(n));
+    keep(r.adventure().nouns, std::move(n));
 }
 
 }  // namespace quorvan::qdb::declarations

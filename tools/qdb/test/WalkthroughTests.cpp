@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "files/DatabaseNames.h"
-#include "files/FileIO.h"
+#include "files/InputFile.h"
+#include "files/OutputFile.h"
 #include "test/Findings.h"
 
 namespace quorvan::qdb {

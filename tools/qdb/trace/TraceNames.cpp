@@ -4,91 +4,38 @@
 #include "common/Words.h"
 #include "database/FileFormat.h"
 #include "source/SourceParser.h"
-#include "tokens/StepDecoder.h"
 
 namespace quorvan::qdb {
 namespace {
 
-// One kind of name and the action whose first argument takes it.
-struct Probe {
-    std::string_view token;
-    std::vector<std::string> names;
-    std::map<int, std::string>* into;
-};
-
-// The probe's program as a source writes it: the token with each name in turn.
-std::string probeText(std::string_view token, const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) {
-        text.append(text.empty() ? "" : ", ").append(token).append(" ").append(name);
-        if (token == "add-counter") text += " 1";
-    }
-    return text;
-}
-
-// Names the source numbers itself; an explicit number is known as it stands.
-std::vector<std::string> numberedByQdb(const std::vector<NumberedName>& list, std::map<int, std::string>& known) {
-    std::vector<std::string> names;
-    for (const NumberedName& entry : list) {
-        if (entry.number) known[*entry.number] = entry.name;
-        else names.push_back(entry.name);
-    }
-    return names;
-}
-
-template <typename Decl>
-std::vector<std::string> namesOf(const std::vector<Decl>& decls) {
-    std::vector<std::string> names;
-    for (const Decl& decl : decls) names.push_back(decl.name);
+// Number to name, from the build's name to number.
+std::map<int, std::string> byNumber(const std::map<std::string, int>& numbers) {
+    std::map<int, std::string> names;
+    for (const auto& [name, n] : numbers) names.emplace(n, name);
     return names;
 }
 
 }  // namespace
 
-// The source is built once more with its programs replaced by one auto
-// action per kind of name, each naming every name of that kind in turn; the
-// argument bytes the build writes are the numbers. The probe is marked
-// as-found, so that the build checks nothing the probe itself brings in.
+// The source is built as qdb build builds it, and the numbers its build
+// gave the names are the ones the database holds: whatever builds traces.
 std::optional<TraceNames> TraceNames::fromSource(const std::string& source, Diagnostics& diagnostics, Image* built) {
-    Adventure adventure = parseSource(source, diagnostics);
+    const Adventure adventure = parseSource(source, diagnostics);
     if (!diagnostics.ok()) return std::nullopt;
-    const std::optional<Image> real = buildImage(adventure, diagnostics);
-    if (!real) return std::nullopt;
-    if (built != nullptr) *built = *real;
+    BuiltNumbers numbers;
+    std::optional<Image> image = buildImage(adventure, diagnostics, {}, &numbers);
+    if (!image) return std::nullopt;
+    if (built != nullptr) *built = std::move(*image);
     TraceNames names;
     names.fromSource_ = true;
     for (const AutoDecl& action : adventure.autoActions) names.autoLabels_.push_back(action.label);
     for (const VerbDecl& verb : adventure.verbs) names.verbLines_.push_back(verb.words);
     for (const NounDecl& noun : adventure.nouns) names.nounLines_.push_back(noun.words);
-
-    std::vector<Probe> probes = {
-        {"go-to", namesOf(adventure.rooms), &names.rooms_},
-        {"remove", namesOf(adventure.objects), &names.objects_},
-        {"print", namesOf(adventure.messages), &names.messages_},
-        {"add-counter", numberedByQdb(adventure.counters, names.counters_), &names.counters_},
-        {"set-flag", numberedByQdb(adventure.flags, names.flags_), &names.flags_},
-    };
-    std::erase_if(probes, [](const Probe& probe) { return probe.names.empty(); });
-    adventure.actions.clear();
-    adventure.autoActions.clear();
-    adventure.asFound = true;
-    std::vector<std::string> texts;  // the probes' programs, which the build reads
-    for (const Probe& probe : probes) texts.push_back(probeText(probe.token, probe.names));
-    for (const std::string& text : texts) {
-        AutoDecl action;
-        action.program.text = text;
-        action.program.line = 1;
-        adventure.autoActions.push_back(action);
-    }
-    const std::optional<Image> image = buildImage(adventure, diagnostics);
-    if (!image) return std::nullopt;
-    for (std::size_t p = 0; p < probes.size(); ++p) {
-        std::size_t i = 0;
-        for (StepCursor cursor(image->autoActions[p]); const auto token = cursor.next();) {
-            if (i < probes[p].names.size() && token->argCount > 0) (*probes[p].into)[token->args[0]] = probes[p].names[i];
-            ++i;
-        }
-    }
+    names.rooms_ = byNumber(numbers.rooms);
+    names.objects_ = byNumber(numbers.objects);
+    names.messages_ = byNumber(numbers.messages);
+    names.counters_ = byNumber(numbers.counters);
+    names.flags_ = byNumber(numbers.flags);
     return names;
 }
 
