@@ -274,7 +274,7 @@ now() { date +%s.%N; }
 within() {  # within START SECONDS: no more than SECONDS have passed since START
     awk -v start="$1" -v limit="$2" -v end="$(now)" 'BEGIN { exit !(end - start <= limit) }'
 }
-PROMPTLY=3  # seconds a refusal may take, sanitizer builds included
+PROMPTLY=10  # seconds a refusal may take, sanitizer builds on a busy machine included (a refusal that blocks never ends)
 
 WRITERS=()
 # An endless writer into a FIFO; it blocks until a reader opens the FIFO.
