@@ -282,22 +282,46 @@ private:
         return (s.number() == EQUALS || s.number() == AT_LEAST) && s.args[0] == counter;
     }
 
-    std::optional<Values> valuesOf(int counter) const {
+    std::optional<Values> valuesOf(int counter) {
         if (counter == MOVE_COUNTER) return std::nullopt;
+        // Only the clauses that change the counter can add a value: the
+        // others are never walked again, however many rounds it takes.
+        const std::vector<Clause>& clauses = changingClauses()[counter];
         Values values = {0};
         for (bool grew = true; grew;) {
             grew = false;
-            for (const Program& p : programs_) {
-                for (std::size_t begin = 0; begin < p.steps.size();) {
-                    std::size_t end = begin;
-                    while (end < p.steps.size() && p.steps[end].number() != END_OF_CLAUSE) ++end;
-                    grew = clauseValues(p, begin, end, counter, values) || grew;
-                    if (values.size() > MAX_KNOWN_VALUES) return std::nullopt;
-                    begin = end + 1;
-                }
+            for (const Clause& c : clauses) {
+                grew = clauseValues(*c.program, c.begin, c.end, counter, values) || grew;
+                if (values.size() > MAX_KNOWN_VALUES) return std::nullopt;
             }
         }
         return values;
+    }
+
+    // A clause of a program: its steps begin..end, token 56 left out.
+    struct Clause {
+        const Program* program;
+        std::size_t begin;
+        std::size_t end;
+    };
+    // For each counter, in program order, the clauses that add to it or set it.
+    std::map<int, std::vector<Clause>>& changingClauses() {
+        if (changingClausesMade_) return changingClauses_;
+        changingClausesMade_ = true;
+        for (const Program& p : programs_) {
+            for (std::size_t begin = 0; begin < p.steps.size();) {
+                std::size_t end = begin;
+                while (end < p.steps.size() && p.steps[end].number() != END_OF_CLAUSE) ++end;
+                std::set<int> changed;
+                for (std::size_t i = begin; i < end; ++i) {
+                    const Step& s = p.steps[i];
+                    if (s.token && (s.number() == ADD_COUNTER || s.number() == SET_COUNTER)) changed.insert(s.args[0]);
+                }
+                for (const int counter : changed) changingClauses_[counter].push_back({&p, begin, end});
+                begin = end + 1;
+            }
+        }
+        return changingClauses_;
     }
 
     // The values the clause's changes of counter give: a plain change sees
@@ -419,6 +443,8 @@ private:
     const WarningInput& in_;
     const Image& image_;
     std::vector<Program> programs_;
+    std::map<int, std::vector<Clause>> changingClauses_;
+    bool changingClausesMade_ = false;
     std::vector<Warning> warnings_;
     std::map<int, WarningSubject> counterTests_, counterChanges_, flagTests_, flagChanges_;
     std::set<int> printed_, goTo_, given_;
