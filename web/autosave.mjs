@@ -13,6 +13,8 @@
 // game's folder. problemOf and fingerprint touch no DOM: the tests read them
 // in Node.
 
+import { isBytes, openDatabase } from './storage.mjs';
+
 const DATABASE = 'quorvan-autosave';
 const STORE = 'autosave';
 const CURRENT = 'current';
@@ -28,7 +30,6 @@ export function fingerprint(dat, ref) {
   return `${dat.length}.${ref.length}.${hash.toString(16)}`;
 }
 
-const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
 
 // Why a record cannot be resumed from, or null when it can. files: the
 // folder the run would have (name -> { bytes }), the demo's included.
@@ -64,19 +65,9 @@ export class Autosave {
   get written() { return this.#pending === 0; }
 
   // Resolves to whether the browser keeps an autosave for the page.
-  open() {
-    return new Promise((resolve) => {
-      let request;
-      try {
-        request = indexedDB.open(DATABASE, 1);
-      } catch (e) {
-        resolve(false);
-        return;
-      }
-      request.onupgradeneeded = () => request.result.createObjectStore(STORE);
-      request.onsuccess = () => { this.#db = request.result; resolve(true); };
-      request.onerror = request.onblocked = () => resolve(false);
-    });
+  async open() {
+    this.#db = await openDatabase(DATABASE, STORE);
+    return this.#db !== null;
   }
 
   // What the first run resumes from: the engine's { adventure, game, rest },

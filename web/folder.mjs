@@ -48,13 +48,7 @@ export function isSaveFile(name) { return !isAdventureFile(name) && !name.starts
 // The player's files in the folder: the demo left out.
 export function readFolder(FS) {
   const files = new Map();
-  for (const name of FS.readdir(FOLDER)) {
-    if (name === '.' || name === '..' || DEMO_FILES.includes(name)) continue;
-    const path = FOLDER + '/' + name;
-    const stat = FS.stat(path);
-    if (!FS.isFile(stat.mode)) continue;
-    files.set(name, fileOf(FS.readFile(path), stat.mtime.getTime()));
-  }
+  for (const [name, modified] of listFolder(FS)) files.set(name, fileOf(FS.readFile(FOLDER + '/' + name), modified));
   return files;
 }
 

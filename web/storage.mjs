@@ -7,10 +7,41 @@
 const DATABASE = 'quorvan';
 const STORE = 'files';
 
+// Opens (creating on first use) a database of one store; null when the
+// browser gives the page no storage or refuses it.
+export function openDatabase(name, store, storeOptions = undefined) {
+  return new Promise((resolve) => {
+    let request;
+    try {
+      request = indexedDB.open(name, 1);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => request.result.createObjectStore(store, storeOptions);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = request.onblocked = () => resolve(null);
+  });
+}
+
+// A value that holds bytes as storage gives them back.
+export const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+
+// A queue of storage calls: each work runs once the one before has ended,
+// whichever way it ended.
+export function inTurn() {
+  let chain = Promise.resolve();
+  return (work) => {
+    const result = chain.then(work, work);
+    chain = result.catch(() => {});
+    return result;
+  };
+}
+
 export class FileStore {
   #db = null;
   #stored = new Map();  // name -> file as last written, for the records the page keeps
-  #chain = Promise.resolve();
+  #turn = inTurn();
   #failed = false;
   #onRefused;
   #onKeptAgain;
@@ -25,20 +56,9 @@ export class FileStore {
   get failed() { return this.#failed; }
 
   // Whether the browser gives the page a store at all.
-  open() {
-    return new Promise((resolve) => {
-      let request;
-      try {
-        request = indexedDB.open(DATABASE, 1);
-      } catch (e) {
-        resolve(false);
-        return;
-      }
-      request.onupgradeneeded = () => request.result.createObjectStore(STORE);
-      request.onsuccess = () => { this.#db = request.result; resolve(true); };
-      request.onerror = () => resolve(false);
-      request.onblocked = () => resolve(false);
-    });
+  async open() {
+    this.#db = await openDatabase(DATABASE, STORE);
+    return this.#db !== null;
   }
 
   // Every record: { files: name -> file, setAside: [{ name, reason }] }.
@@ -75,12 +95,7 @@ export class FileStore {
   // Writes the folder as it stands into the store, in one transaction that
   // is complete on disk before the promise resolves: a refused write leaves
   // the store as it was. Calls run one after the other.
-  persist(folder) {
-    const run = () => this.#write(folder);
-    const result = this.#chain.then(run, run);
-    this.#chain = result.catch(() => {});
-    return result;
-  }
+  persist(folder) { return this.#turn(() => this.#write(folder)); }
 
   #write(folder) {
     if (!this.#db) return Promise.reject(new Error('no storage'));
@@ -128,8 +143,6 @@ function recordProblem(key, value, nameProblem) {
   const isFile = value !== null && typeof value === 'object' && isBytes(value.bytes) && Number.isFinite(value.modified);
   return isFile ? null : 'not a file\'s bytes';
 }
-
-const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
 
 function fileOfRecord(value) {
   if (isBytes(value)) return { bytes: bytesOf(value), modified: Date.now() };

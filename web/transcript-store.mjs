@@ -4,27 +4,18 @@
 // with each game. Beyond the newest KEPT games the older ones are removed.
 // Without storage nothing is kept, and the page still plays.
 
+import { inTurn, openDatabase } from './storage.mjs';
+
 const DATABASE = 'quorvan-transcripts';
 const STORE = 'games';
 export const KEPT = 5;
 
 export class TranscriptStore {
   #db = null;
-  #chain = Promise.resolve();
 
-  open() {
-    return new Promise((resolve) => {
-      let request;
-      try {
-        request = indexedDB.open(DATABASE, 1);
-      } catch (e) {
-        resolve(false);
-        return;
-      }
-      request.onupgradeneeded = () => request.result.createObjectStore(STORE, { autoIncrement: true });
-      request.onsuccess = () => { this.#db = request.result; resolve(true); };
-      request.onerror = request.onblocked = () => resolve(false);
-    });
+  async open() {
+    this.#db = await openDatabase(DATABASE, STORE, { autoIncrement: true });
+    return this.#db !== null;
   }
 
   // The games kept, newest first: [{ key, started, adventure }] (no texts).
@@ -69,11 +60,7 @@ export class TranscriptStore {
 
   // One call after the other, so that a game's first write has its key
   // before the next is asked for.
-  #queue(work) {
-    const result = this.#chain.then(work, work);
-    this.#chain = result.catch(() => {});
-    return result;
-  }
+  #queue = inTurn();
 
   // Runs body(store, done) in a transaction; resolves with done's value
   // once the transaction is complete, rejects when it fails.

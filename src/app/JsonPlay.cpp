@@ -32,9 +32,7 @@ public:
         if (snapshot_ == nullptr || !snapshot_->available()) return {false, std::string(NOT_AT_PROMPT)};
         const std::optional<RuntimeFailure> failure = ErrorTrap::attempt([&] { snapshot_->restore(save); });
         if (!failure) return {true, {}};
-        return {false, "the state is refused, as a restore from a file would refuse it: error " +
-                           std::to_string(failure->number()) + " (" + std::string(failureMessage(failure->number())) +
-                           ") in line " + std::to_string(failure->location())};
+        return {false, "the state is refused, as a restore from a file would refuse it: " + failureSummary(*failure)};
     }
 
 private:

@@ -40,11 +40,6 @@ private:
     std::deque<Key> keys_;
 };
 
-std::string reasonOf(const RuntimeFailure& failure) {
-    return "error " + std::to_string(failure.number()) + " (" + std::string(failureMessage(failure.number())) +
-           ") in line " + std::to_string(failure.location());
-}
-
 }  // namespace
 
 Resumed resume(const Resumption& resumption, const std::filesystem::path& directory, World& world) {
@@ -67,7 +62,7 @@ Resumed resume(const Resumption& resumption, const std::filesystem::path& direct
             state = readPromptState(resumption.game, resumption.rest, loaded);
             restoreSavedGame(loaded, state->game);
         });
-        if (failure) return {std::nullopt, reasonOf(*failure)};
+        if (failure) return {std::nullopt, failureSummary(*failure)};
     } catch (const ProgramEnd& end) {
         if (end.reason() == ProgramEnd::Reason::COUNT_MISMATCH) {
             return {std::nullopt, "the adventure's data file disagrees with its text file"};

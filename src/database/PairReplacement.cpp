@@ -30,11 +30,6 @@ std::optional<FileIdentity> entryIdentity(int folderFd, const std::string& name)
 
 bool isNew(int folderFd, const PairEntry& entry) { return entryIdentity(folderFd, entry.target) == entry.identity; }
 
-void syncFolder(int folderFd) {
-    const Descriptor folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isOpen()) ::fsync(folder.get());
-}
-
 std::string encode(const std::vector<PairEntry>& entries) {
     std::string text(MARK_HEADER);
     for (const PairEntry& e : entries) {

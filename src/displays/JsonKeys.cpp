@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "displays/CodePage437.h"
+#include "displays/CursesKeys.h"
 
 namespace quorvan::jsonKeys {
 
@@ -58,22 +58,12 @@ constexpr std::array NAMES = {
     Name{"F12", extended(keys::SCAN_F12)},
 };
 
-// Alt and a letter give the letter key's scan code, row by row of the keyboard.
-constexpr std::array<std::string_view, 3> LETTER_ROWS = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr std::array<std::uint8_t, 3> ROW_SCANS = {16, 30, 44};
-// Alt+1 .. Alt+9 are 120 .. 128, Alt+0 is 129.
-constexpr std::string_view DIGIT_ROW = "1234567890";
-constexpr std::uint8_t DIGIT_SCAN = 120;
-
+// Alt with a capital letter or a digit: the terminal edition's own mapping.
 std::optional<Key> altKey(std::string_view rest) {
     if (rest.size() != 1) return std::nullopt;
-    for (std::size_t row = 0; row < LETTER_ROWS.size(); ++row) {
-        const std::size_t at = LETTER_ROWS[row].find(rest[0]);
-        if (at != std::string_view::npos) return extended(static_cast<std::uint8_t>(ROW_SCANS[row] + at));
-    }
-    const std::size_t digit = DIGIT_ROW.find(rest[0]);
-    if (digit != std::string_view::npos) return extended(static_cast<std::uint8_t>(DIGIT_SCAN + digit));
-    return std::nullopt;
+    const char c = rest[0];
+    if ((c < 'A' || c > 'Z') && (c < '0' || c > '9')) return std::nullopt;
+    return cursesKeys::altKey(static_cast<unsigned char>(c));
 }
 
 // F1 .. F10 are 59 .. 68; F11 and F12 are in the table.
@@ -106,12 +96,8 @@ std::optional<Key> named(std::string_view name) {
 std::optional<Key> typed(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return character(static_cast<std::uint8_t>(c));
     if (c < 0x80) return std::nullopt;
-    // Only the bytes that are characters: the symbol of a control byte (the
-    // note of Enter, the heart of Ctrl+C) must not act as that key.
-    for (int byte = 127; byte < 255; ++byte) {
-        if (codePage437Symbol(static_cast<std::uint8_t>(byte)) == c) return character(static_cast<std::uint8_t>(byte));
-    }
-    return std::nullopt;
+    // The bytes whose symbol it is, as a key typed in the terminal edition.
+    return cursesKeys::characterKey(c);
 }
 
 }  // namespace quorvan::jsonKeys

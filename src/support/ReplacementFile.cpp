@@ -54,12 +54,12 @@ void removeIfAbandoned(int folderFd, const char* name) {
     }
 }
 
+}  // namespace
+
 void syncFolder(int folderFd) {
     const Descriptor folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.isOpen()) ::fsync(folder.get());
 }
-
-}  // namespace
 
 void removeAbandonedTemporaries(int folderFd, std::string_view target) {
     const std::string prefix = temporaryPrefix(target);

@@ -30,6 +30,10 @@ namespace quorvan {
 // regular files that can be locked are removed.
 void removeAbandonedTemporaries(int folderFd, std::string_view target);
 
+// Flushes the folder's own entries (a rename in it) to the disk; a folder
+// that cannot be opened for it is left as it is.
+void syncFolder(int folderFd);
+
 class ReplacementFile {
 public:
     // Creates the temporary file beside target (mode 0600 until finish).

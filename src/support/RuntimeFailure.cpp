@@ -20,4 +20,9 @@ std::string_view failureMessage(int number) {
     }
 }
 
+std::string failureSummary(const RuntimeFailure& failure) {
+    return "error " + std::to_string(failure.number()) + " (" + std::string(failureMessage(failure.number())) +
+           ") in line " + std::to_string(failure.location());
+}
+
 }  // namespace quorvan

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace quorvan {
@@ -42,6 +43,9 @@ private:
     int number_;
     std::int32_t location_;
 };
+
+// "error N (message) in line L", for a failure told to a program rather than shown in the report.
+std::string failureSummary(const RuntimeFailure& failure);
 
 [[noreturn]] inline void raiseFailure(int number, std::int32_t location) {
     throw RuntimeFailure(number, location);

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "GuideBlocks.h"
 #include "QdbTestSupport.h"
 #include "commands/Commands.h"
 #include "support/GameHarness.h"
@@ -241,8 +240,8 @@ TEST_F(MapTest, NoOutputIsWrittenOverAnInput) {
 }
 
 TEST_F(MapTest, TheGuidesExampleIsARealRun) {
-    addDatabase(blockOfGuide("cottage.qdb"), "COTTAGE");
-    EXPECT_EQ(graphOf({"COTTAGE", "--source", "cottage.qdb"}), blockOfGuide("cottage.dot"));
+    addDatabase(guideBlock("cottage.qdb"), "COTTAGE");
+    EXPECT_EQ(graphOf({"COTTAGE", "--source", "cottage.qdb"}), guideBlock("cottage.dot"));
 }
 
 }  // namespace

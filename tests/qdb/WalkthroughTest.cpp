@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "GuideBlocks.h"
 #include "QdbTestSupport.h"
 #include "commands/Commands.h"
 #include "support/GameHarness.h"
@@ -271,9 +270,9 @@ TEST_F(DemoWalkthrough, PassesAndAChangedLineIsReportedWithTheCommandThatMadeIt)
 // The guide's walkthrough test of the Cottage passes, and with more oil in
 // the lamp fails as the guide shows.
 TEST_F(WalkthroughTest, TheGuidesExampleIsARealRun) {
-    const std::string cottage = blockOfGuide("cottage.qdb");
+    const std::string cottage = guideBlock("cottage.qdb");
     addDatabase(cottage, "COTTAGE");
-    files.writeFile("cottage.test", blockOfGuide("cottage.test"));
+    files.writeFile("cottage.test", guideBlock("cottage.test"));
     TestRun run = test({"COTTAGE", "cottage.test", "--update"});
     ASSERT_EQ(run.out, "cottage.test.expected: written\n1 passed, 0 failed\n") << run.err;
 
@@ -284,7 +283,7 @@ TEST_F(WalkthroughTest, TheGuidesExampleIsARealRun) {
     addDatabase(moreOil, "COTTAGE");
     run = test({"COTTAGE", "cottage.test"});
     EXPECT_EQ(run.status, EXIT_FAULTS);
-    EXPECT_EQ(run.out, blockOfGuide("test.out"));
+    EXPECT_EQ(run.out, guideBlock("test.out"));
 }
 
 }  // namespace

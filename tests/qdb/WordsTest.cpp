@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "GuideBlocks.h"
 #include "QdbTestSupport.h"
 #include "commands/Commands.h"
 #include "support/GameHarness.h"
@@ -125,9 +124,9 @@ TEST_F(WordsTest, FaultsOfTheCommandLineTheFilesAndTheSource) {
 }
 
 TEST_F(WordsTest, TheGuidesExampleIsARealRun) {
-    addDatabase(blockOfGuide("cottage.qdb"), "COTTAGE");
+    addDatabase(guideBlock("cottage.qdb"), "COTTAGE");
     ASSERT_EQ(words({"COTTAGE", "--source", "source.qdb"}), EXIT_OK) << err.str();
-    EXPECT_EQ(out.str(), blockOfGuide("cottage.words"));
+    EXPECT_EQ(out.str(), guideBlock("cottage.words"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // line marks as meant ("# quiet: KIND" and the reason).
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "build/Parts.h"
 #include "check/Warnings.h"
@@ -76,13 +77,15 @@ public:
     }
 
     // A comment on the line that says the case is meant.
-    bool quiet(int line, const std::string& kind) const {
-        std::size_t start = 0;
-        for (int n = 1; n < line && start != std::string_view::npos; ++n) {
-            start = source_.find('\n', start);
-            if (start != std::string_view::npos) ++start;
+    bool quiet(int line, const std::string& kind) {
+        if (lineStarts_.empty()) {
+            lineStarts_.push_back(0);  // where each line begins, found once for all warnings
+            for (std::size_t at = source_.find('\n'); at != std::string_view::npos; at = source_.find('\n', at + 1)) {
+                lineStarts_.push_back(at + 1);
+            }
         }
-        if (start == std::string_view::npos) return false;
+        if (line < 1 || static_cast<std::size_t>(line) > lineStarts_.size()) return false;
+        const std::size_t start = lineStarts_[static_cast<std::size_t>(line - 1)];
         const std::string_view text = source_.substr(start, source_.find('\n', start) - start);
         const std::size_t comment = text.find('#');
         return comment != std::string_view::npos &&
@@ -122,6 +125,7 @@ private:
     BuildState& s_;
     const std::vector<Entry>& entries_;
     std::string_view source_;
+    std::vector<std::size_t> lineStarts_;
     std::map<int, std::string> rooms_, objects_, messages_, counters_, flags_;
 };
 
@@ -141,7 +145,7 @@ std::optional<std::string> wideRow(const TextDecl& text) {
     return std::nullopt;
 }
 
-void wideTexts(BuildState& s, const Placer& placer, std::vector<std::pair<Position, std::string>>& placed) {
+void wideTexts(BuildState& s, Placer& placer, std::vector<std::pair<Position, std::string>>& placed) {
     const auto check = [&](const TextDecl& text, const std::string& what) {
         const auto row = wideRow(text);
         if (!row || placer.quiet(text.line, "wide")) return;
@@ -156,7 +160,7 @@ void wideTexts(BuildState& s, const Placer& placer, std::vector<std::pair<Positi
 }  // namespace
 
 void warnings(BuildState& s, const std::vector<Entry>& entries, std::string_view source) {
-    const Placer placer(s, entries, source);
+    Placer placer(s, entries, source);
     WarningInput input{s.image, [&placer](ArgKind kind, int n) { return placer.name(kind, n); },
                        placer.declared(placer.counters()), placer.declared(placer.flags())};
     std::vector<std::pair<Position, std::string>> placed;

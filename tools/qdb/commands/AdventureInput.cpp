@@ -27,7 +27,7 @@ bool readSource(AdventureInput& input, const DatabaseFiles& files, std::ostream&
         for (const std::string& message : diagnostics.messages()) err << message << '\n';
         return false;
     }
-    for (const NounDecl& noun : parseSource(*text, diagnostics).nouns) input.nounLines.push_back(noun.words);
+    input.nounLines = input.names->nounLines();
     if (dataFileBytes(built) != files.data || built.textFile != files.text) {
         err << input.source->string() << ": does not build into " << input.base.string()
             << ".DAT and .REF as they stand (build it again); the names shown may be wrong\n";

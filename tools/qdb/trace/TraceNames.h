@@ -40,6 +40,9 @@ public:
     // numbers "verb 5 noun 3" with the words as typed.
     std::string actionEntry(const ParsedCommand& command) const;
 
+    // The source's noun declarations, their words in upper case.
+    const std::vector<std::vector<std::string>>& nounLines() const noexcept { return nounLines_; }
+
 private:
     using Names = std::map<int, std::string>;
     static std::string nameOr(const Names& names, int n);
